@@ -1,0 +1,3 @@
+#include "driver/case_driver.h"
+
+ProgramEnd RunCaseDriver() { return ProgramEnd::Shutdown; }

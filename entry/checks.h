@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "orbit/records.h"
+
+// The checks of the observation form's fields. Each returns "OK" when the text passes, else the
+// message the form shows; none raises an error.
+
+// Latitude (code 1), declination (2), elevation (3), longitude (4) or azimuth (5), in degrees.
+// Removes the text's leading blanks; on success the text becomes the normalised text (8
+// characters for codes 1 to 3, 9 for 4 and 5) and `value` the degrees read.
+[[nodiscard]] std::string CheckAngleText(std::string& text, double& value, int16_t fieldCode);
+
+// Site altitude in metres (code 1, normalised to 7 characters) or satellite height in km (code
+// 2, whole km right-aligned in 5). Removes leading blanks; on success normalises the text.
+[[nodiscard]] std::string CheckHeightText(std::string& text, double& value, int16_t fieldCode);
+
+// A date M/D/YYYY; on success `normalised` is MM/DD/YYYY. Sets February in `monthLengths` for
+// every year that passes.
+[[nodiscard]] std::string CheckDateText(const std::string& text, int16_t& year, int16_t& month,
+                                        int16_t& day, std::string& normalised,
+                                        MonthLengths& monthLengths);
+
+// A time H:M:S.S (also a right ascension); on success `normalised` is HH:MM:SS.SSSS.
+[[nodiscard]] std::string CheckTimeText(const std::string& text, int16_t& hours,
+                                        int16_t& minutes, double& seconds,
+                                        std::string& normalised);
+
+// Entry 2 of `monthLengths`: 29 in a Gregorian leap year, else 28.
+void SetFebruaryLength(int16_t year, MonthLengths& monthLengths);
+
+// A magnitude written in decimal with at most 7 (float) or 15 (double) significant digits,
+// rounded; no sign, no trailing zeros after the point, no zero before the point below 1.
+[[nodiscard]] std::string MagnitudeDigits(float magnitude);
+[[nodiscard]] std::string MagnitudeDigits(double magnitude);

@@ -1,0 +1,4 @@
+#include "orbit/elements.h"
+
+// Placeholder until the element conversion lands.
+ElementSet ComputeElements(const OrbitState&, const ReducedCase&, const SolveResult&) { return {}; }
