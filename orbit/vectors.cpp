@@ -1,12 +1,92 @@
 #include "orbit/vectors.h"
 
-// Placeholder until the vector primitives land.
-double VecDot(const Vec3&, const Vec3&) { return 0; }
-Vec3 VecSub(const Vec3& a, const Vec3&) { return a; }
-Vec3 VecCross(const Vec3& a, const Vec3&) { return a; }
-Vec3 VecScale(const Vec3& a, double) { return a; }
-double VecNorm(const Vec3&) { return 0; }
-Vec3 MatVecMul(const Mat3&, const Vec3& x) { return x; }
-double AngleOf(double, double) { return 0; }
-double ApproxTransferTime(double, double, double) { return 0; }
-void NormalizeDegrees(double&) {}
+#include <cmath>
+
+#include "orbit/checked.h"
+
+namespace {
+
+// The vector itself; raises 6 when a component overflowed.
+Vec3 FiniteVec(const Vec3& a) {
+    for (const double component : a.v)
+        RequireFinite(component);
+    return a;
+}
+
+} // namespace
+
+double VecDot(const Vec3& a, const Vec3& b) {
+    double sum = 0.0;
+    for (int i = 1; i <= 3; ++i)
+        sum = sum + At(a, i) * At(b, i);
+    return Finite(sum);
+}
+
+Vec3 VecSub(const Vec3& a, const Vec3& b) {
+    Vec3 result;
+    for (int i = 1; i <= 3; ++i)
+        At(result, i) = At(a, i) - At(b, i);
+    return FiniteVec(result);
+}
+
+Vec3 VecCross(const Vec3& a, const Vec3& b) {
+    Vec3 result;
+    At(result, 1) = At(a, 2) * At(b, 3) - At(a, 3) * At(b, 2);
+    At(result, 2) = At(a, 3) * At(b, 1) - At(a, 1) * At(b, 3);
+    At(result, 3) = At(a, 1) * At(b, 2) - At(a, 2) * At(b, 1);
+    return FiniteVec(result);
+}
+
+Vec3 VecScale(const Vec3& a, double s) {
+    Vec3 result;
+    for (int i = 1; i <= 3; ++i)
+        At(result, i) = s * At(a, i);
+    return FiniteVec(result);
+}
+
+double VecNorm(const Vec3& v) {
+    // The same sum of squares, accumulated from 0 in component order.
+    return CheckedSqrt(VecDot(v, v));
+}
+
+Vec3 MatVecMul(const Mat3& m, const Vec3& x) {
+    Vec3 result;
+    for (int i = 1; i <= 3; ++i) {
+        double sum = 0.0;
+        for (int j = 1; j <= 3; ++j)
+            sum = sum + At(m, i, j) * At(x, j);
+        At(result, i) = sum;
+    }
+    return FiniteVec(result);
+}
+
+double AngleOf(double x, double y) {
+    if (x == 0.0)
+        return y >= 0.0 ? HALF_PI : HALF_PI + PI;
+    const double angle = std::atan(CheckedDivide(y, x));
+    if (x > 0.0)
+        return y < 0.0 ? angle + TWO_PI : angle;
+    return angle + PI;
+}
+
+double ApproxTransferTime(double ra, double rb, double s) {
+    const double product = rb > ra ? ra * CheckedSqrt(rb) : rb * CheckedSqrt(ra);
+    return Finite(s * product);
+}
+
+void NormalizeDegrees(double& d) {
+    // Whole turns are taken off one at a time. Far outside 0..360 they are first taken off by
+    // the exact remainder, which reaches the value the loop would reach (each step of the loop
+    // is exact there) without looping for ever on a huge angle.
+    const double farTurns = 16.0 * 360.0;
+    if (std::fabs(Finite(d)) > farTurns)
+        d = std::fmod(d, 360.0) + (d > 0.0 ? 720.0 : -720.0);
+    while (true) {
+        if (d >= 0.0 && d <= 360.0)
+            return;
+        if (d < 0.0)
+            d = d + 360.0;
+        else
+            d = d - 360.0;
+    }
+}
