@@ -1,3 +1,59 @@
 #include "driver/case_driver.h"
+#include "driver/command_line.h"
+#include "orbit/errors.h"
+#include "ui/ncurses_backend.h"
 
-int main() { return RunCaseDriver() == ProgramEnd::Shutdown ? 0 : 0; }
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs the case loop on the terminal; every path out restores the terminal before anything
+// is written to standard error.
+int RunOnTerminal() {
+    auto terminal = std::make_unique<NcursesBackend>();
+    UseBackend(terminal.get());
+    try {
+        DriverState state;
+        std::ignore = RunCaseDriver(state); // both ends leave the program the same way
+        terminal->Close();
+        return 0;
+    } catch (const RuntimeError& error) {
+        terminal->Close();
+        std::fprintf(stderr, "tarnex: %s (run-time error %d)\n", ErrorText(error.number).c_str(),
+                     error.number);
+        return 1;
+    } catch (const TerminalSignal& signal) {
+        terminal->Close();
+        return 128 + signal.signal;
+    } catch (const std::exception& failure) {
+        terminal->Close();
+        std::fprintf(stderr, "tarnex: %s\n", failure.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    switch (ReadCommandLine(arguments)) {
+    case CommandLineRequest::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+    case CommandLineRequest::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case CommandLineRequest::UsageError: std::fputs(UsageText().c_str(), stderr); return 2;
+    case CommandLineRequest::Run: break;
+    }
+    if (!isatty(STDIN_FILENO)) {
+        std::fputs("tarnex: standard input is not a terminal; run it in an 80x25 terminal\n",
+                   stderr);
+        return 2;
+    }
+    std::setlocale(LC_ALL, "");
+    return RunOnTerminal();
+}

@@ -1,0 +1,34 @@
+#include "driver/command_line.h"
+
+#include "driver/version.h"
+
+CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return CommandLineRequest::Run;
+    if (arguments.size() == 1 && arguments[0] == "--help")
+        return CommandLineRequest::Help;
+    if (arguments.size() == 1 && arguments[0] == "--version")
+        return CommandLineRequest::Version;
+    return CommandLineRequest::UsageError;
+}
+
+std::string HelpText() {
+    return "Usage: tarnex\n"
+           "Computes the orbital elements of an Earth satellite from three angles-only\n"
+           "observations made at one site, shows them and appends them to an element-set\n"
+           "file as a name line and a two-line element set. Everything is entered in the\n"
+           "program's dialogs on an 80x25 terminal; it takes no arguments.\n"
+           "\n"
+           "  --help     show this text and exit\n"
+           "  --version  show the version and exit\n"
+           "\n"
+           "See tarnex(1) for the keys, the alerts and the file formats.\n";
+}
+
+std::string VersionText() {
+    return std::string("tarnex ") + TARNEX_VERSION + "\n";
+}
+
+std::string UsageText() {
+    return "tarnex: takes no arguments (try 'tarnex --help')\n";
+}

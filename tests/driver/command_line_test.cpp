@@ -1,0 +1,21 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReadCommandLine, TakesOnlyHelpAndVersion) {
+    const std::pair<std::vector<std::string>, CommandLineRequest> cases[] = {
+        {{}, CommandLineRequest::Run},
+        {{"--help"}, CommandLineRequest::Help},
+        {{"--version"}, CommandLineRequest::Version},
+        {{"-h"}, CommandLineRequest::UsageError},
+        {{"sites.SIT"}, CommandLineRequest::UsageError},
+        {{"--help", "--version"}, CommandLineRequest::UsageError},
+        {{""}, CommandLineRequest::UsageError}};
+    for (const auto& [arguments, want] : cases)
+        EXPECT_EQ(ReadCommandLine(arguments), want) << arguments.size();
+}
+
+TEST(VersionText, NamesTheProgram) {
+    EXPECT_EQ(VersionText().rfind("tarnex ", 0), 0u);
+    EXPECT_NE(HelpText().find("Usage: tarnex"), std::string::npos);
+}

@@ -1,0 +1,262 @@
+#include "driver/case_driver.h"
+#include "tests/support/case_file.h"
+#include "ui/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const std::string CASES = "../shared/cases/";
+
+// Whether any screen seen while waiting for input held `text`.
+bool EverSeen(const HeadlessScreen& screen, const std::string& text) {
+    for (int n = 1; n <= screen.Waits(); ++n)
+        if (screen.SeenAt(n).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The number of the first wait whose screen held `text`, 0 if none.
+int FirstSeen(const HeadlessScreen& screen, const std::string& text, int from = 1) {
+    for (int n = from; n <= screen.Waits(); ++n)
+        if (screen.SeenAt(n).find(text) != std::string::npos)
+            return n;
+    return 0;
+}
+
+// Runs the case loop until it ends; fails the test when the script runs dry first.
+ProgramEnd RunToEnd(DriverState& state) {
+    try {
+        return RunCaseDriver(state);
+    } catch (const ScriptRunDry& dry) {
+        ADD_FAILURE() << "the script ran dry after " << dry.waits << " keys";
+        return ProgramEnd::AtOnce;
+    }
+}
+
+
+std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
+    std::vector<Key> keys;
+    for (const auto& part : parts)
+        Append(keys, part);
+    return keys;
+}
+
+const std::vector<Key> SECOND{Key::Tab, Key::Enter};  // the second button of an alert
+const std::vector<Key> FIRST{Key::Enter};              // the default button
+const std::vector<Key> CANCEL_ENTRY{Key::Escape, Key::Enter}; // cancel a form, then YES
+
+// Continue in the introductory box, No to the load offer.
+const std::vector<Key> OPENING = Keys({FIRST, SECOND});
+
+// The keys of a fresh case's three forms.
+std::vector<Key> EntryOf(const CaseFile& file) {
+    int lastForm = 0;
+    return CaseEntryKeys(file, lastForm);
+}
+
+} // namespace
+
+TEST(RunCaseDriver, QuitInTheIntroductionEndsWithoutTheClosingQuestion) {
+    HeadlessScreen screen(SECOND);
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    EXPECT_NE(screen.SeenAt(1).find("Computes orbital elements from three observations"),
+              std::string::npos);
+    EXPECT_NE(screen.SeenAt(1).find("< Continue >"), std::string::npos);
+    EXPECT_FALSE(EverSeen(screen, "Do Another Case ??"));
+    EXPECT_FALSE(state.continueChosen);
+    EXPECT_EQ(screen.Text(1, 1, 25, 80).find_first_not_of(" \n"), std::string::npos);
+}
+
+TEST(RunCaseDriver, CancelledEntryLeadsToTheClosingQuestion) {
+    HeadlessScreen screen(Keys({OPENING, FIRST, CANCEL_ENTRY, SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    EXPECT_TRUE(state.continueChosen);
+    EXPECT_TRUE(EverSeen(screen, "Select Load or No."));
+    EXPECT_TRUE(EverSeen(screen, "Cancel the Data Entry Process??"));
+    EXPECT_NE(screen.SeenAt(screen.Waits() - 1).find("Do Another Case ??"), std::string::npos);
+    EXPECT_FALSE(EverSeen(screen, "keep the same Observing Site"));
+}
+
+TEST(RunCaseDriver, EscapeOnTheKeepSiteQuestionLeavesBothFlags) {
+    // Case 1 typed site cancelled; case 2 Keep; case 3 Escape on the question.
+    HeadlessScreen screen(Keys({OPENING, FIRST, CANCEL_ENTRY, FIRST,        // case 1
+                                FIRST, FIRST, CANCEL_ENTRY, FIRST,          // case 2: Keep
+                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, // case 3
+                                SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    EXPECT_TRUE(state.keepSite);
+    EXPECT_FALSE(state.siteLoaded);
+    EXPECT_TRUE(state.anotherCase);
+    EXPECT_EQ(state.entryMode, -1);
+    const int firstQuestion = FirstSeen(screen, "Do you wish to keep the same Observing Site ?");
+    ASSERT_GT(firstQuestion, 0);
+    EXPECT_GT(FirstSeen(screen, "Do you wish to keep the same Observing Site ?", firstQuestion + 4),
+              0);
+}
+
+TEST(RunCaseDriver, SolvesACaseShowsItAndSavesIt) {
+    const CaseFile file = ReadCaseFile(CASES + "leo_circular_radec.case");
+    char folder[] = "/tmp/tarnex-driver-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string saved = std::string(folder) + "/ORBITS.TLE";
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), SaveKeys(file, saved), SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    const int question = FirstSeen(screen, "Do you wish to save these data?");
+    ASSERT_GT(question, 0);
+    const std::string results = screen.SeenAt(question);
+    for (const char* key : {"expect.epoch", "expect.mean_motion", "expect.mean_anomaly",
+                            "expect.inclination", "expect.arg_perigee", "expect.raan"})
+        EXPECT_NE(results.find(file.at(key)), std::string::npos) << key;
+    EXPECT_NE(results.find("Eccentricity: " + file.at("expect.eccentricity")), std::string::npos);
+    std::ifstream in(saved, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), file.at("expect.line0") + "\r\n" + file.at("expect.line1") + "\r\n" +
+                                 file.at("expect.line2") + "\r\n");
+    EXPECT_FALSE(state.recoveryArmed);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RunCaseDriver, ObservationsOutOfOrderAskForReDoOrQuit) {
+    const CaseFile file = ReadCaseFile(CASES + "time_order_swapped.case");
+    // ReDo opens observation 1 for re-edit without the form question; cancel it there.
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, CANCEL_ENTRY, SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    const int alert = FirstSeen(screen, "Observation Times NOT in Order");
+    ASSERT_GT(alert, 0);
+    EXPECT_NE(screen.SeenAt(alert).find("( Either t1 > t2 OR t2 > t3 )"), std::string::npos);
+    EXPECT_NE(screen.SeenAt(alert).find("< ReDo >"), std::string::npos);
+    EXPECT_NE(screen.SeenAt(alert + 1).find("Observation 1"), std::string::npos);
+    EXPECT_EQ(FirstSeen(screen, "Choose the form of the data entry", alert), 0);
+    EXPECT_EQ(state.entryMode, 2);
+    EXPECT_FALSE(state.recoveryArmed);
+
+    HeadlessScreen quitting(Keys({OPENING, EntryOf(file), SECOND, SECOND}));
+    DriverState quitState;
+    EXPECT_EQ(RunToEnd(quitState), ProgramEnd::Shutdown);
+    EXPECT_NE(quitting.SeenAt(quitting.Waits() - 1).find("Do Another Case ??"),
+              std::string::npos);
+}
+
+TEST(RunCaseDriver, AlgorithmFailureBranches) {
+    const CaseFile file = ReadCaseFile(CASES + "singular_geo_equator_radec.case");
+    // EDIT 3: only observation 3 again, accepted unchanged, fails again; then QUIT.
+    const std::vector<Key> quit{Key::Tab, Key::Tab, Key::Enter};
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, quit,
+                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    const int alert = FirstSeen(screen, "ALGORITHM FAILURE");
+    ASSERT_GT(alert, 0);
+    EXPECT_NE(screen.SeenAt(alert).find("The  THIRD  observation is such that the predicted"),
+              std::string::npos);
+    EXPECT_NE(screen.SeenAt(alert).find("< EDIT ALL >"), std::string::npos);
+    EXPECT_NE(screen.SeenAt(alert + 1).find("Observation 3"), std::string::npos);
+    EXPECT_EQ(FirstSeen(screen, "Observation 1", alert), 0);
+    EXPECT_EQ(FirstSeen(screen, "Observation 2", alert), 0);
+    EXPECT_GT(FirstSeen(screen, "ALGORITHM FAILURE", alert + 2), 0);
+    EXPECT_GT(FirstSeen(screen, "Do you wish to keep the same Observing Site ?", alert), 0);
+    EXPECT_EQ(screen.Bells(), 2);
+    EXPECT_TRUE(state.anotherCase);
+    EXPECT_TRUE(state.recoveryArmed); // armed until a calculation reaches the results
+
+    // EDIT ALL runs the three forms; Escape counts as not converged.
+    HeadlessScreen again(Keys({OPENING, EntryOf(file), SECOND, FIRST, FIRST, FIRST,
+                               {Key::Escape}, SECOND, {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY,
+                               SECOND}));
+    DriverState againState;
+    EXPECT_EQ(RunToEnd(againState), ProgramEnd::Shutdown);
+    const int first = FirstSeen(again, "ALGORITHM FAILURE");
+    ASSERT_GT(first, 0);
+    EXPECT_NE(again.SeenAt(first + 1).find("Observation 1"), std::string::npos);
+    EXPECT_GT(FirstSeen(again, "CONVERGENCE FAILURE", first), 0);
+}
+
+TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
+    const CaseFile file = ReadCaseFile(CASES + "meo_ill_conditioned.case");
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, CANCEL_ENTRY, SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    const int alert = FirstSeen(screen, "CONVERGENCE FAILURE");
+    ASSERT_GT(alert, 0);
+    EXPECT_NE(screen.SeenAt(alert).find("To change orbit height estimates, choose <EDIT>"),
+              std::string::npos);
+    EXPECT_NE(screen.SeenAt(alert + 1).find("Observation 1"), std::string::npos);
+    EXPECT_EQ(state.entryMode, 5);
+    EXPECT_EQ(screen.Bells(), 1);
+
+    HeadlessScreen quitting(Keys({OPENING, EntryOf(file), SECOND, {Key::Escape}, SECOND, FIRST,
+                                  CANCEL_ENTRY, SECOND}));
+    DriverState quitState;
+    EXPECT_EQ(RunToEnd(quitState), ProgramEnd::Shutdown);
+    EXPECT_GT(FirstSeen(quitting, "Do you wish to keep the same Observing Site ?"), 0);
+    EXPECT_TRUE(quitState.anotherCase);
+}
+
+TEST(RunCaseDriver, MathErrorOffersEditAtTheHeightsOrANewCase) {
+    const CaseFile file = ReadCaseFile(CASES + "suborbital_below_one_radius.case");
+    // EDIT: the three forms at their height fields, accepted as they are, fail again; QUIT.
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, FIRST, FIRST, SECOND,
+                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    const int alert = FirstSeen(screen, "INTERNAL MATH ERROR");
+    ASSERT_GT(alert, 0);
+    EXPECT_NE(screen.SeenAt(alert).find("by <EDIT>ing the input screens.  Otherwise, <QUIT>."),
+              std::string::npos);
+    const std::string form = screen.SeenAt(alert + 1);
+    EXPECT_NE(form.find("Observation 1"), std::string::npos);
+    EXPECT_NE(form.find(file.at("obs1.height")), std::string::npos);
+    EXPECT_GT(FirstSeen(screen, "INTERNAL MATH ERROR", alert + 2), 0);
+    EXPECT_GT(FirstSeen(screen, "Do you wish to keep the same Observing Site ?", alert), 0);
+    EXPECT_TRUE(state.recoveryArmed);
+}
+
+TEST(RecoverFromError, UnanticipatedErrorRestartsOrEndsAtOnce) {
+    {
+        HeadlessScreen screen(FIRST);
+        DriverState state;
+        EXPECT_EQ(RecoverFromError(state, 53), Continuation::CaseStart);
+        EXPECT_NE(screen.SeenAt(1).find("Un-anticipated Error # 53"), std::string::npos);
+        EXPECT_NE(screen.SeenAt(1).find("< ReStart >"), std::string::npos);
+        EXPECT_TRUE(state.anotherCase);
+    }
+    for (const std::vector<Key>& keys : {SECOND, std::vector<Key>{Key::Escape}}) {
+        HeadlessScreen screen(keys);
+        DriverState state;
+        EXPECT_EQ(RecoverFromError(state, 62), Continuation::EndAtOnce);
+        EXPECT_FALSE(state.anotherCase);
+    }
+}
+
+TEST(RecoverFromError, MathClassIsFiveSixNineAndEleven) {
+    for (const int16_t number : {5, 6, 9, 11}) {
+        HeadlessScreen screen(FIRST);
+        DriverState state;
+        EXPECT_EQ(RecoverFromError(state, number), Continuation::ObservationEntry) << number;
+        EXPECT_NE(screen.SeenAt(1).find("INTERNAL MATH ERROR"), std::string::npos);
+        EXPECT_EQ(state.entryMode, 5);
+        EXPECT_EQ(state.firstObservation, 1);
+        EXPECT_EQ(state.lastObservation, 3);
+    }
+}
+
+TEST(ShowCalculating, BlinksAtRowTenColumnThirtyFour) {
+    HeadlessScreen screen;
+    ShowCalculating();
+    EXPECT_EQ(screen.Text(10, 34, 10, 44), "CALCULATING");
+    EXPECT_EQ(screen.ColourAt(10, 34), 23);
+    EXPECT_EQ(screen.Text(10, 33, 10, 33), " ");
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading the observation cases (key = value lines) and turning them into the keys a user types.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+
+using CaseFile = std::map<std::string, std::string>;
+
+// The keys and values of one case file; the value is everything after the first " = ".
+[[nodiscard]] CaseFile ReadCaseFile(const std::string& path);
+
+// The case files of a folder, sorted by name: TARNEX_CASES when set, else ../shared/cases.
+[[nodiscard]] std::vector<std::string> CaseFilePaths();
+
+// What a form of the observation entry shows first, to type a case's observation into it.
+struct FormStart {
+    bool asksForm = true;    // a new entry asks for the form first
+    int lastFormAzEl = 0;    // the form offered first in that question
+    int firstFocus = 1;      // the field the form opens on
+    bool typeSite = true;    // replace the site fields (false: leave a loaded site as shown)
+};
+
+// The keys that answer the form question, replace every field of observation n (1..3) with the
+// case's texts and accept the form with Enter.
+[[nodiscard]] std::vector<Key> ObservationKeys(const CaseFile& file, int n, const FormStart& start);
+
+// The keys for the three forms of a fresh case whose site is typed, the first form question
+// offering `lastFormAzEl` first; `lastFormAzEl` becomes the form of observation 3.
+[[nodiscard]] std::vector<Key> CaseEntryKeys(const CaseFile& file, int& lastFormAzEl);
+
+// The keys of the save form: Enter on the save question, then name, identifier and file.
+[[nodiscard]] std::vector<Key> SaveKeys(const CaseFile& file, const std::string& fileSpecification);
+
+// Appends `more` to `keys`.
+void Append(std::vector<Key>& keys, const std::vector<Key>& more);
