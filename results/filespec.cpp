@@ -1,8 +1,140 @@
 #include "results/filespec.h"
 
-// Placeholder until the file specification helpers land.
-std::string HostPath(const std::string& specification) { return specification; }
-std::vector<std::string> MatchingFiles(const std::string&) { return {}; }
-int CountMatchingFiles(const std::string&) { return 0; }
-std::string PathPart(const std::string&) { return ""; }
-std::string CheckFileName(const std::string&) { return "OK"; }
+#include "orbit/errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+// The specification with every "\" turned into "/". Raises 68 for a drive prefix and 64 for a
+// NUL character, which the system's calls would silently take as the end of the path.
+std::string HostSpelling(const std::string& specification) {
+    if (specification.find('\0') != std::string::npos)
+        throw RuntimeError{ERR_BAD_FILE_NAME};
+    const std::size_t firstSeparator = specification.find_first_of("\\/");
+    const std::size_t firstColon = specification.find(':');
+    if (firstColon != std::string::npos && firstColon < firstSeparator)
+        throw RuntimeError{ERR_DEVICE_UNAVAILABLE};
+    std::string path = specification;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Case-insensitive match of a whole name against a pattern of "*" and "?". Greedy with one
+// back-up point for the last "*", so the time stays within name length times pattern length.
+bool Matches(const std::string& pattern, const std::string& name) {
+    if (pattern.empty() || pattern == "*.*")
+        return true;
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starAt = std::string::npos; // pattern position after the last "*" seen
+    std::size_t starName = 0;               // name position that "*" was matched up to
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = ++p;
+            starName = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starAt != std::string::npos) {
+            p = starAt;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// A name the search may list: visible, and writable back into a specification unchanged.
+bool IsListable(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("*?\\:") == std::string::npos;
+}
+
+// Our number for a failure to open the directory of a search.
+int16_t DirectoryError(int errnoValue) {
+    if (errnoValue == ENOENT || errnoValue == ENOTDIR)
+        return ERR_PATH_NOT_FOUND;
+    return ErrorFromErrno(errnoValue);
+}
+
+} // namespace
+
+std::string HostPath(const std::string& specification) {
+    const std::string path = HostSpelling(specification);
+    const std::size_t lastSeparator = path.rfind('/');
+    const std::string name =
+        lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
+    if (name.empty() || name.find_first_of("*?") != std::string::npos)
+        throw RuntimeError{ERR_BAD_FILE_NAME};
+    return path;
+}
+
+std::vector<std::string> MatchingFiles(const std::string& specification) {
+    const std::string path = HostSpelling(specification);
+    const std::size_t lastSeparator = path.rfind('/');
+    std::string directory = ".";
+    std::string pattern = path;
+    if (lastSeparator != std::string::npos) {
+        directory = lastSeparator == 0 ? "/" : path.substr(0, lastSeparator);
+        pattern = path.substr(lastSeparator + 1);
+    }
+    // Closed on every way out of the search.
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
+    if (stream == nullptr)
+        throw RuntimeError{DirectoryError(errno)};
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = readdir(stream.get());
+        if (entry == nullptr) {
+            if (errno != 0)
+                throw RuntimeError{ErrorFromErrno(errno)};
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (!IsListable(name) || !Matches(pattern, name))
+            continue;
+        // Follows symbolic links: a link to an ordinary file is listed, a dangling one is not.
+        struct stat status {};
+        if (fstatat(dirfd(stream.get()), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int CountMatchingFiles(const std::string& specification) {
+    return static_cast<int>(MatchingFiles(specification).size());
+}
+
+std::string PathPart(const std::string& specification) {
+    std::size_t end = specification.find_last_of("\\/");
+    if (end == std::string::npos)
+        end = specification.rfind(':');
+    if (end == std::string::npos)
+        return "";
+    return specification.substr(0, end + 1);
+}
+
+std::string CheckFileName(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    const std::size_t baseLength = dot == std::string::npos ? name.size() : dot;
+    const std::size_t extensionLength = dot == std::string::npos ? 0 : name.size() - dot - 1;
+    if (name.empty() || baseLength > 8 || extensionLength > 3)
+        return "Invalid File Name";
+    return "OK";
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// Helpers shared by the results tests: temporary directories, files, raised error numbers.
+
+// A fresh directory under /tmp for one test, removed with everything in it when the test ends.
+struct TempDir {
+    std::string path; // without a trailing "/"
+};
+
+// Makes the directory; fails the test when it cannot.
+[[nodiscard]] TempDir MakeTempDir();
+
+// Removes the directory and its contents.
+void RemoveTempDir(const TempDir& dir);
+
+// Writes `bytes` to a file, replacing it; fails the test when it cannot.
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// The whole content of a file, or "" when it cannot be read.
+[[nodiscard]] std::string ReadFile(const std::string& path);
+
+// The number of the RuntimeError that `call` raises, or 0 when it raises none.
+[[nodiscard]] int RaisedNumber(const std::function<void()>& call);
