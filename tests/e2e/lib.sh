@@ -1,0 +1,95 @@
+# Helpers for the end-to-end tests: the program in a real terminal under a private tmux server.
+# Usage: source lib.sh BINARY; every test gets its own server and scratch folder.
+set -euo pipefail
+
+BINARY=$(realpath "$1")
+SOCKET="tarnex-e2e-$$-$RANDOM"
+SCRATCH=$(mktemp -d /tmp/tarnex-e2e-XXXXXX)
+PANE="e2e:0.0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+cleanup() {
+    tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    screen_text >&2 || true
+    exit 1
+}
+
+# A shell in an terminal of $1 columns and $2 rows, in the scratch folder, with TERM $3.
+start_shell() {
+    local columns=${1:-80} rows=${2:-25} term=${3:-tmux-256color}
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x "$columns" -y "$rows" \
+        "cd '$SCRATCH' && env TERM=$term PS1='$ ' bash --norc --noprofile -i"
+    tmux -L "$SOCKET" set-option -g status off >/dev/null
+    wait_for '\$' 10
+}
+
+# Runs the program from the shell; its exit status is printed as EXIT=n when it ends.
+run_tarnex() {
+    send_line "'$BINARY' ${1:-}; echo EXIT=\$?"
+}
+
+send_line() {
+    tmux -L "$SOCKET" send-keys -t "$PANE" -l "$1"
+    tmux -L "$SOCKET" send-keys -t "$PANE" Enter
+}
+
+# tmux key names (Enter, Tab, BTab, Escape, BSpace, End, C-c) one after another.
+keys() {
+    for k in "$@"; do
+        tmux -L "$SOCKET" send-keys -t "$PANE" "$k"
+        sleep 0.05
+    done
+}
+
+# Literal text typed character by character.
+type_text() {
+    tmux -L "$SOCKET" send-keys -t "$PANE" -l "$1"
+    sleep 0.05
+}
+
+screen_text() {
+    tmux -L "$SOCKET" capture-pane -p -t "$PANE"
+}
+
+# Waits up to $2 seconds (default 10) for the screen to hold the extended regex $1.
+wait_for() {
+    local pattern=$1 seconds=${2:-10} i
+    for ((i = 0; i < seconds * 20; i++)); do
+        if screen_text | grep -Eq -- "$pattern"; then return 0; fi
+        sleep 0.05
+    done
+    fail "waited ${seconds}s for: $pattern"
+}
+
+# Fails unless the screen holds the fixed text $1.
+expect_text() {
+    screen_text | grep -Fq -- "$1" || fail "screen lacks: $1"
+}
+
+# The terminal left by the program must echo and be line-buffered again.
+expect_terminal_restored() {
+    send_line "stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(echo|icanon)' | tr '\n' ' '; echo STTY"
+    wait_for 'STTY$' 10
+    screen_text | grep -E 'STTY$' | grep -q -- '-echo' && fail "echo left off"
+    screen_text | grep -E 'STTY$' | grep -q -- '-icanon' && fail "canonical mode left off"
+    return 0
+}
+
+# Empties the focused edit field and types $1 into it.
+replace_field() {
+    keys End
+    tmux -L "$SOCKET" send-keys -t "$PANE" -N 20 BSpace
+    type_text "$1"
+}
+
+# The value of key $2 in case file $1.
+case_value() {
+    grep -m1 -F "$2 = " "$1" | sed "s/^$2 = //"
+}
