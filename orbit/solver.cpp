@@ -1,5 +1,219 @@
 #include "orbit/solver.h"
 
-// Placeholder until the solver lands.
-Residuals EvaluateResiduals(const ReducedCase&, double, double, OrbitState&) { return {}; }
-SolveResult SolveOrbit(const ReducedCase&, OrbitState&) { return {}; }
+#include <cmath>
+#include <tuple>
+
+#include "orbit/checked.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
+
+namespace {
+
+// Single-precision values of 1e-6 and 0.04, widened.
+const double TOLERANCE = static_cast<double>(1e-6f);   // Earth radii
+const double RELATIVE_STEP = static_cast<double>(0.04f); // of r1 or r2
+const int MAXIMUM_PASSES = 100;
+const double PLANE_TEST = 1e-12;
+const double SMALL_ANGLE = 1e-12;
+
+double Sign(double x) {
+    return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
+}
+
+// Distance along a line of sight, Earth radii, at which the satellite is r from the Earth's
+// centre; the root's argument is negative (error 5) when the line never comes that close.
+double SlantRange(double c, double siteDistance, double r) {
+    const double root = CheckedSqrt(Finite(c * c - 4.0 * (siteDistance * siteDistance - r * r)));
+    return Finite((root - c) / 2.0);
+}
+
+// Lengths and the cosines and sines of the angles between the three positions.
+struct Geometry {
+    double r1 = 0, r2 = 0, r3 = 0;
+    double cos21 = 0, cos32 = 0, cos31 = 0;
+    double sin21 = 0, sin32 = 0, sin31 = 0;
+};
+
+// Sine of the angle from a to b: positive when a x b and the orbit normal point to the same
+// side of the equator.
+double SineBetween(const Vec3& a, const Vec3& b, double lengthProduct, double normalSign) {
+    const Vec3 cross = VecCross(a, b);
+    return Finite(CheckedDivide(normalSign * Sign(At(cross, 3)), lengthProduct) * VecNorm(cross));
+}
+
+Geometry AnglesBetween(const OrbitState& state, double r1, double r2, double r3) {
+    Geometry g{r1, r2, r3};
+    g.cos21 = CheckedDivide(VecDot(state.rv2, state.rv1), Finite(r1 * r2));
+    g.cos32 = CheckedDivide(VecDot(state.rv3, state.rv2), Finite(r2 * r3));
+    g.cos31 = CheckedDivide(VecDot(state.rv3, state.rv1), Finite(r1 * r3));
+    const double normalSign = Sign(At(state.w, 3));
+    g.sin21 = SineBetween(state.rv1, state.rv2, Finite(r1 * r2), normalSign);
+    g.sin32 = SineBetween(state.rv2, state.rv3, Finite(r2 * r3), normalSign);
+    g.sin31 = SineBetween(state.rv1, state.rv3, Finite(r1 * r3), normalSign);
+    return g;
+}
+
+// Semi-latus rectum of the conic through the three positions (a Gibbs-type relation), in the
+// form that avoids dividing by a vanishing sine: the first when the arc from 1 to 3 exceeds
+// half a revolution.
+double SemiLatusRectum(const Geometry& g) {
+    if (g.sin31 < -SMALL_ANGLE) {
+        const double k1 = Finite(CheckedDivide(g.r2, Finite(g.sin31 * g.r1)) * g.sin32);
+        const double k3 = Finite(CheckedDivide(g.r2, Finite(g.sin31 * g.r3)) * g.sin21);
+        return CheckedDivide(Finite(k1 * g.r1 + (k3 * g.r3 - g.r2)), Finite((k3 - 1.0) + k1));
+    }
+    const double k1 = Finite(CheckedDivide(g.r1, Finite(g.sin32 * g.r2)) * g.sin31);
+    const double k3 = Finite(CheckedDivide(g.r1, Finite(g.sin32 * g.r3)) * g.sin21);
+    return CheckedDivide(Finite((k3 * g.r3 - k1 * g.r2) + g.r1), Finite((k3 - k1) + 1.0));
+}
+
+// Mean-anomaly differences from observation 2 back to 1 and on to 3, radians.
+struct AnomalyDifferences {
+    double dM21 = 0;
+    double dM32 = 0;
+};
+
+// Kepler's equation on the ellipse; stores n, dE32, sinE32 and cosE32.
+AnomalyDifferences EllipseAnomalies(const Geometry& g, OrbitState& state) {
+    const double p = state.p;
+    const double a = state.a;
+    state.n = CheckedDivide(KE, CheckedPow(a, 1.5));
+    const double s = CheckedDivide(Finite(CheckedSqrt(1.0 - state.eSquared) * g.r2 *
+                                          state.eSinNu2), p); // e sin E2
+    const double c = CheckedDivide(Finite((state.eSquared + state.eCosNu2) * g.r2), p); // e cos E2
+    const double rootAP = CheckedSqrt(Finite(a * p));
+    state.sinE32 = Finite(CheckedDivide(g.r3, rootAP) * g.sin32 -
+                          CheckedDivide(Finite(g.r3 * (1.0 - g.cos32) * s), p));
+    state.cosE32 = Finite(1.0 - CheckedDivide(1.0 - g.cos32, Finite(p * a)) * g.r3 * g.r2);
+    const double sinE21 = Finite(CheckedDivide(g.r1, rootAP) * g.sin21 +
+                                 CheckedDivide(Finite(g.r1 * (1.0 - g.cos21) * s), p));
+    const double cosE21 = Finite(1.0 - CheckedDivide(1.0 - g.cos21, Finite(p * a)) * g.r2 * g.r1);
+    state.dE32 = AngleOf(state.cosE32, state.sinE32);
+    const double dE21 = AngleOf(cosE21, sinE21);
+    const double half32 = std::sin(state.dE32 / 2.0);
+    const double half21 = std::sin(dE21 / 2.0);
+    return {Finite(dE21 - 2.0 * s * (half21 * half21) - c * sinE21),
+            Finite(state.dE32 + 2.0 * s * (half32 * half32) - c * state.sinE32)};
+}
+
+// Kepler's equation on the hyperbola; makes a positive and stores a and n.
+AnomalyDifferences HyperbolaAnomalies(const Geometry& g, OrbitState& state) {
+    const double p = state.p;
+    state.a = -state.a;
+    const double a = state.a;
+    state.n = CheckedDivide(KE, CheckedPow(a, 1.5));
+    const double sh = CheckedDivide(Finite(CheckedSqrt(state.eSquared - 1.0) * g.r2 *
+                                           state.eSinNu2), p); // e sinh F2
+    const double ch = CheckedDivide(Finite((state.eSquared + state.eCosNu2) * g.r2), p);
+    const double rootAP = CheckedSqrt(Finite(a * p));
+    const double sinhF32 = Finite(CheckedDivide(g.r3, rootAP) * g.sin32 -
+                                  CheckedDivide(Finite((1.0 - g.cos32) * g.r3 * sh), p));
+    const double coshF32 = CheckedSqrt(Finite(sinhF32 * sinhF32 + 1.0));
+    const double sinhF21 = Finite(CheckedDivide(g.r1, rootAP) * g.sin21 +
+                                  CheckedDivide(Finite((1.0 - g.cos21) * g.r1 * sh), p));
+    const double coshF21 = CheckedSqrt(Finite(sinhF21 * sinhF21 + 1.0));
+    const double dF32 = CheckedLog(Finite(sinhF32 + coshF32));
+    const double dF21 = CheckedLog(Finite(sinhF21 + coshF21));
+    return {Finite(-dF21 - (coshF21 - 1.0) * sh + ch * sinhF21),
+            Finite(-dF32 + (coshF32 - 1.0) * sh + ch * sinhF32)};
+}
+
+// The evaluation itself; raises the arithmetic errors that EvaluateResiduals turns into its
+// status. Fields of `state` are written as their steps compute them.
+Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
+    const double rho1 = SlantRange(reduced.c[0], reduced.siteDistance[0], r1);
+    const double rho2 = SlantRange(reduced.c[1], reduced.siteDistance[1], r2);
+    state.rv1 = VecSub(VecScale(reduced.los[0], rho1), reduced.siteVector[0]);
+    state.rv2 = VecSub(VecScale(reduced.los[1], rho2), reduced.siteVector[1]);
+    const double length1 = VecNorm(state.rv1);
+    const double length2 = VecNorm(state.rv2);
+    // Orbit plane through the first two positions; w has length sin(nu2 - nu1).
+    state.w = VecCross(state.rv1, state.rv2);
+    for (double& component : state.w.v)
+        component = CheckedDivide(component, Finite(length2 * length1));
+    const double q = VecDot(reduced.los[2], state.w);
+    if (std::fabs(q) < PLANE_TEST)
+        return {0.0, 0.0, -1};
+    // The third position: where the third line of sight meets that plane.
+    const double rho3 = std::fabs(CheckedDivide(VecDot(reduced.siteVector[2], state.w), q));
+    state.rv3 = VecSub(VecScale(reduced.los[2], rho3), reduced.siteVector[2]);
+    const Geometry g = AnglesBetween(state, length1, length2, VecNorm(state.rv3));
+    state.p = SemiLatusRectum(g);
+    if (state.p < 0.0) {
+        // No conic with this orientation: a circular-orbit estimate of the times of flight.
+        return {Finite(reduced.tau1 + ApproxTransferTime(g.r1, g.r2, g.sin21)),
+                Finite(reduced.tau3 - ApproxTransferTime(g.r2, g.r3, g.sin32)), 0};
+    }
+    const double ec1 = Finite(CheckedDivide(state.p, g.r1) - 1.0);
+    state.eCosNu2 = Finite(CheckedDivide(state.p, g.r2) - 1.0);
+    const double ec3 = Finite(CheckedDivide(state.p, g.r3) - 1.0);
+    if (std::fabs(g.sin21) > SMALL_ANGLE)
+        state.eSinNu2 = CheckedDivide(Finite(ec1 - g.cos21 * state.eCosNu2), g.sin21);
+    else
+        state.eSinNu2 = CheckedDivide(Finite(g.cos32 * state.eCosNu2 - ec3), g.sin31);
+    state.eSquared = Finite(state.eCosNu2 * state.eCosNu2 + state.eSinNu2 * state.eSinNu2);
+    state.a = CheckedDivide(state.p, 1.0 - state.eSquared);
+    const AnomalyDifferences dM =
+        state.eSquared <= 1.0 ? EllipseAnomalies(g, state) : HyperbolaAnomalies(g, state);
+    // dM / n is the conic's time of flight in minutes; times KE it is in canonical units.
+    return {Finite(CheckedDivide(dM.dM21 * KE, state.n) + reduced.tau1),
+            Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0};
+}
+
+} // namespace
+
+Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
+    try {
+        return Evaluate(reduced, r1, r2, state);
+    } catch (const RuntimeError& error) {
+        return {0.0, 0.0, error.number};
+    }
+}
+
+SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state) {
+    SolveResult result{SolveOutcome::NotConverged, 0, reduced.r1Start, reduced.r2Start, 0};
+    while (true) {
+        ++result.passes;
+        const double r1 = result.r1;
+        const double r2 = result.r2;
+        const Residuals f = EvaluateResiduals(reduced, r1, r2, state);
+        result.status = f.status;
+        if (f.status != 0) {
+            result.outcome = SolveOutcome::StatusFailure;
+            return result;
+        }
+        // Finite-difference derivatives; errors here are raised, not a status.
+        const double d1 = Finite(r1 * RELATIVE_STEP);
+        const Residuals g = EvaluateResiduals(reduced, Finite(r1 + d1), r2, state);
+        result.status = g.status;
+        if (g.status != 0) {
+            result.outcome = SolveOutcome::StatusFailure;
+            return result;
+        }
+        const double a11 = CheckedDivide(Finite(g.f1 - f.f1), d1);
+        const double a21 = CheckedDivide(Finite(g.f2 - f.f2), d1);
+        const double d2 = Finite(r2 * RELATIVE_STEP);
+        const Residuals h = EvaluateResiduals(reduced, r1, Finite(r2 + d2), state);
+        result.status = h.status;
+        if (h.status != 0) {
+            result.outcome = SolveOutcome::StatusFailure;
+            return result;
+        }
+        const double a12 = CheckedDivide(Finite(h.f1 - f.f1), d2);
+        const double a22 = CheckedDivide(Finite(h.f2 - f.f2), d2);
+        const double d = Finite(a11 * a22 - a21 * a12);
+        const double dr1 = -CheckedDivide(Finite(a22 * f.f1 - a12 * f.f2), d);
+        const double dr2 = -CheckedDivide(Finite(a11 * f.f2 - a21 * f.f1), d);
+        if (std::fabs(dr1) < TOLERANCE && std::fabs(dr2) < TOLERANCE) {
+            result.outcome = SolveOutcome::Converged;
+            // Leave the state describing exactly this solution; it repeats the evaluation
+            // of this pass, so its status is already known to be 0.
+            std::ignore = EvaluateResiduals(reduced, r1, r2, state);
+            return result;
+        }
+        result.r1 = Finite(r1 + dr1);
+        result.r2 = Finite(r2 + dr2);
+        if (result.passes == MAXIMUM_PASSES)
+            return result;
+    }
+}
