@@ -1,9 +1,9 @@
 #pragma once
 
+#include "orbit/records.h"
+
 #include <cstdint>
 #include <string>
-
-#include "orbit/records.h"
 
 // The checks of the observation form's fields. Each returns "OK" when the text passes, else the
 // message the form shows; none raises an error.
@@ -24,14 +24,23 @@
                                         MonthLengths& monthLengths);
 
 // A time H:M:S.S (also a right ascension); on success `normalised` is HH:MM:SS.SSSS.
-[[nodiscard]] std::string CheckTimeText(const std::string& text, int16_t& hours,
-                                        int16_t& minutes, double& seconds,
-                                        std::string& normalised);
+[[nodiscard]] std::string CheckTimeText(const std::string& text, int16_t& hours, int16_t& minutes,
+                                        double& seconds, std::string& normalised);
+
+// The digits of one date or time group of `text`, read from position `start` (from 1) up to and
+// including `stop`: digits are kept, "." too when `pointsAllowed`, the other characters of "." to
+// ":" are passed over. Any character outside "." to ":" makes the whole group empty; so does a
+// start outside the text.
+[[nodiscard]] std::string ExtractDigits(const std::string& text, int start, char stop,
+                                        bool pointsAllowed);
 
 // Entry 2 of `monthLengths`: 29 in a Gregorian leap year, else 28.
 void SetFebruaryLength(int16_t year, MonthLengths& monthLengths);
 
 // A magnitude written in decimal with at most 7 (float) or 15 (double) significant digits,
-// rounded; no sign, no trailing zeros after the point, no zero before the point below 1.
+// rounded to the nearest last digit; no sign, no trailing zeros after the point, no zero before
+// the point below 1. Always plain digits, never an exponent: a tiny magnitude gets its zeros
+// after the point (1.5e-9 as a float is ".0000000015"), a huge one its zeros before it. The sign
+// of a negative argument is ignored; a magnitude that is not finite gives an empty text.
 [[nodiscard]] std::string MagnitudeDigits(float magnitude);
 [[nodiscard]] std::string MagnitudeDigits(double magnitude);
