@@ -3,11 +3,11 @@
 // What a backend presents and delivers: the toolkit's cells out, keys and clicks in.
 // The ncurses backend serves the program, the headless backend the tests.
 
+#include "ui/toolkit.h"
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include "ui/toolkit.h"
 
 // One character cell of the screen.
 struct Cell {
@@ -20,8 +20,8 @@ struct Cell {
 // The whole 80x25 screen, row by row from the top left.
 struct ScreenCells {
     std::array<std::array<Cell, SCREEN_COLUMNS>, SCREEN_ROWS> cells{};
-    int cursorRow = 1;         // where the terminal cursor stands, screen row
-    int cursorColumn = 1;      // and column
+    int cursorRow = 1;    // where the terminal cursor stands, screen row
+    int cursorColumn = 1; // and column
     bool cursorVisible = false;
 };
 
@@ -102,3 +102,6 @@ void UseBackend(Backend* backend);
 
 // The toolkit's current cells.
 [[nodiscard]] const ScreenCells& CurrentScreen();
+
+// The backend set by UseBackend, or nullptr.
+[[nodiscard]] Backend* CurrentBackend();

@@ -4,10 +4,10 @@
 // given before the dialog runs (a dialog blocks); the screen is recorded at every wait for input,
 // and a script run dry throws ScriptRunDry, so a dialog that never ends fails its test.
 
+#include "ui/backend.h"
+
 #include <string>
 #include <vector>
-
-#include "ui/backend.h"
 
 struct ScriptRunDry {
     int waits = 0; // how many keys had been delivered
@@ -31,12 +31,15 @@ class HeadlessScreen : public Backend {
     [[nodiscard]] std::string All() const;
     // The whole screen as it stood at wait for input number n (from 1), before key n was read.
     [[nodiscard]] std::string SeenAt(int n) const;
+    // Rows top..bottom, columns left..right of the screen as it stood at wait n, like Text.
+    [[nodiscard]] std::string SeenText(int n, int top, int left, int bottom, int right) const;
     [[nodiscard]] int Waits() const;
 
     [[nodiscard]] int ColourAt(int row, int column) const; // foreground, + 16 when blinking
     [[nodiscard]] int BackgroundAt(int row, int column) const;
     [[nodiscard]] int CursorRow() const;
     [[nodiscard]] int CursorColumn() const;
+    [[nodiscard]] bool CursorVisible() const;
     [[nodiscard]] int Bells() const;
     [[nodiscard]] int KeysLeft() const;
 
@@ -46,9 +49,11 @@ class HeadlessScreen : public Backend {
     void SetMouse(bool on) override;
 
   private:
+    [[nodiscard]] const ScreenCells& Now() const;
+
     std::vector<Key> keys_;
     std::size_t next_ = 0;
-    std::vector<std::string> seen_;
+    std::vector<ScreenCells> seen_;
     ScreenCells shown_;
     int bells_ = 0;
 };

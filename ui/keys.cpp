@@ -1,0 +1,20 @@
+#include "ui/backend.h"
+
+Key Char(char c) {
+    return Key{KeyCode::Character, c};
+}
+
+Key Click(int row, int column) {
+    return Key{KeyCode::Click, 0, row, column};
+}
+
+Key DoubleClick(int row, int column) {
+    return Key{KeyCode::DoubleClick, 0, row, column};
+}
+
+std::vector<Key> Type(const std::string& text) {
+    std::vector<Key> keys;
+    for (const char c : text)
+        keys.push_back(Char(c));
+    return keys;
+}
