@@ -1,7 +1,30 @@
 #include "results/results_screen.h"
 
-// Placeholder until the results screen lands.
-std::string FormatFixed(double, int width) { return std::string(static_cast<std::size_t>(width), '0'); }
-double DayOfYear(const MonthLengths&, int, int, int, int, double) { return 0; }
-void DeriveEpoch(const std::string&, const std::string&, ElementSet&, const MonthLengths&) {}
-void ShowResults(const ElementSet&) {}
+#include "results/result_texts.h"
+#include "results/save_dialog.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+void PrintAt(int row, int column, const std::string& text) {
+    PlaceCursor(row, column);
+    PrintInWindow(2, text);
+}
+
+} // namespace
+
+void ShowResults(const ElementSet& elements) {
+    SetColours(7, 0, 0);
+    ClearScreen();
+    const ResultTexts texts = MakeResultTexts(elements);
+    OpenWindow(1, 3, 3, 23, 78, 0, 7, 0, 7, 15, 0, 0, 0, -1, 2, "Output Data");
+    DrawRule(7);
+    PrintAt(2, 26, "Epoch: " + std::string(" ") + texts.year + " " + texts.day);
+    PrintAt(3, 9, "Mean Motion: " + texts.meanMotion);
+    PrintAt(4, 9, "Mean Anomaly: " + texts.meanAnomaly);
+    PrintAt(5, 9, "Eccentricity: " + std::string(".") + texts.eccentricity);
+    PrintAt(3, 47, "Inclination: " + texts.inclination);
+    PrintAt(4, 47, "Arg. Perigee: " + texts.argPerigee);
+    PrintAt(5, 47, "R.A.A.N.: " + texts.raan);
+    OfferToSave(texts);
+}

@@ -1,0 +1,115 @@
+#include "results/element_file.h"
+
+#include "orbit/errors.h"
+#include "results/filespec.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+// Opens the file for appending, creating it when missing, and without waiting on a FIFO or a
+// device that has no reader. Raises 76 when a directory of the path is missing.
+int OpenForAppending(const std::string& path) {
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        return fd;
+    // With O_CREAT a missing name is made, so ENOENT means a missing directory on the way.
+    if (errno == ENOENT)
+        throw RuntimeError{ERR_PATH_NOT_FOUND};
+    if (errno == ENXIO)
+        throw RuntimeError{ERR_ACCESS}; // a FIFO or socket with nobody at the other end
+    throw RuntimeError{ErrorFromErrno(errno)};
+}
+
+// Only ordinary files and character devices that are not terminals take the lines: anything
+// else would block, scatter the lines or write onto the screen.
+bool IsWritableTarget(int fd, const struct stat& status) {
+    if (S_ISREG(status.st_mode))
+        return true;
+    return S_ISCHR(status.st_mode) && isatty(fd) == 0;
+}
+
+// Writes all of `block`, or raises after cutting an ordinary file back to `originalSize`.
+void WriteBlock(int fd, const std::string& block, bool ordinaryFile, off_t originalSize) {
+    ssize_t written = -1;
+    do {
+        written = write(fd, block.data(), block.size());
+    } while (written < 0 && errno == EINTR);
+    const int writeErrno = errno;
+    if (written == static_cast<ssize_t>(block.size()))
+        return;
+    // The failure of the write is what is reported; cutting back is the best that can be done.
+    if (ordinaryFile)
+        std::ignore = ftruncate(fd, originalSize);
+    if (written >= 0)
+        throw RuntimeError{ERR_DISK_FULL}; // a short write: no room for the rest
+    throw RuntimeError{ErrorFromErrno(writeErrno)};
+}
+
+// A descriptor that is closed once, on every way out.
+struct OpenFile {
+    int fd = -1;
+};
+
+void CloseQuietly(OpenFile& file) {
+    if (file.fd >= 0)
+        std::ignore = close(file.fd); // already failing: the first error is the one reported
+    file.fd = -1;
+}
+
+void WriteAndClose(OpenFile& file, const std::string& block) {
+    struct stat status {};
+    if (fstat(file.fd, &status) != 0)
+        throw RuntimeError{ErrorFromErrno(errno)};
+    if (!IsWritableTarget(file.fd, status))
+        throw RuntimeError{ERR_ACCESS};
+    const bool ordinaryFile = S_ISREG(status.st_mode);
+    WriteBlock(file.fd, block, ordinaryFile, status.st_size);
+    if (ordinaryFile && fsync(file.fd) != 0) {
+        const int syncErrno = errno;
+        std::ignore = ftruncate(file.fd, status.st_size); // the lines may not have reached the disk
+        throw RuntimeError{ErrorFromErrno(syncErrno)};
+    }
+    const int fd = file.fd;
+    file.fd = -1;
+    if (close(fd) != 0)
+        throw RuntimeError{ErrorFromErrno(errno)};
+}
+
+} // namespace
+
+std::string FitToWidth(const std::string& text, std::size_t width) {
+    std::string fitted = text.substr(0, width);
+    fitted.resize(width, ' ');
+    return fitted;
+}
+
+ElementLines BuildElementLines(const std::string& name, const std::string& identifier,
+                               const ResultTexts& texts) {
+    const std::string id = FitToWidth(identifier, 6);
+    ElementLines lines;
+    lines.nameLine = FitToWidth(name, 20);
+    lines.line1 = "1 " + id + std::string(10, ' ') + texts.year + texts.day + "  " + "." +
+                  std::string(8, '0') + std::string(19, ' ') + "0" + std::string(5, ' ') + "1";
+    lines.line2 = "2 " + id.substr(0, 5) + " " + texts.inclination + " " + texts.raan + " " +
+                  texts.eccentricity + " " + texts.argPerigee + " " + texts.meanAnomaly +
+                  texts.meanMotion + std::string(5, ' ') + "1";
+    return lines;
+}
+
+void AppendElementLines(const std::string& specification, const ElementLines& lines) {
+    const std::string path = HostPath(specification);
+    const std::string block = lines.nameLine + "\r\n" + lines.line1 + "\r\n" + lines.line2 + "\r\n";
+    OpenFile file{OpenForAppending(path)};
+    try {
+        WriteAndClose(file, block);
+    } catch (const RuntimeError&) {
+        CloseQuietly(file);
+        throw;
+    }
+}

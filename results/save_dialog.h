@@ -1,0 +1,13 @@
+#pragma once
+
+#include "results/result_texts.h"
+
+// The offer to save the results, in the "Output Data" window that is open: the question, then
+// the form for the name, the identifier and the file specification, until the lines are saved,
+// the user declines or the saving is cancelled (which closes window 1). A file error shows its
+// alert and brings the form back with the focus on the file specification; none escapes.
+void OfferToSave(const ResultTexts& texts);
+
+// The alert text for a file error of the save: the texts of the known groups of numbers, else
+// the error's own text.
+[[nodiscard]] std::string SaveErrorText(int16_t number);
