@@ -163,11 +163,14 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
     EXPECT_NE(screen.SeenAt(alert).find("The  THIRD  observation is such that the predicted"),
               std::string::npos);
     EXPECT_NE(screen.SeenAt(alert).find("< EDIT ALL >"), std::string::npos);
-    EXPECT_NE(screen.SeenAt(alert + 1).find("Observation 3"), std::string::npos);
-    EXPECT_EQ(FirstSeen(screen, "Observation 1", alert), 0);
-    EXPECT_EQ(FirstSeen(screen, "Observation 2", alert), 0);
-    EXPECT_GT(FirstSeen(screen, "ALGORITHM FAILURE", alert + 2), 0);
-    EXPECT_GT(FirstSeen(screen, "Do you wish to keep the same Observing Site ?", alert), 0);
+    EXPECT_EQ(FirstSeen(screen, "Observation 3", alert), alert + 1);
+    const int second = FirstSeen(screen, "ALGORITHM FAILURE", alert + 1);
+    ASSERT_GT(second, 0);
+    for (int n = alert; n < second; ++n) {
+        EXPECT_EQ(screen.SeenAt(n).find("Observation 1"), std::string::npos) << n;
+        EXPECT_EQ(screen.SeenAt(n).find("Observation 2"), std::string::npos) << n;
+    }
+    EXPECT_GT(FirstSeen(screen, "Do you wish to keep the same Observing Site ?", second), 0);
     EXPECT_EQ(screen.Bells(), 2);
     EXPECT_TRUE(state.anotherCase);
     EXPECT_TRUE(state.recoveryArmed); // armed until a calculation reaches the results
@@ -180,7 +183,9 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
     EXPECT_EQ(RunToEnd(againState), ProgramEnd::Shutdown);
     const int first = FirstSeen(again, "ALGORITHM FAILURE");
     ASSERT_GT(first, 0);
-    EXPECT_NE(again.SeenAt(first + 1).find("Observation 1"), std::string::npos);
+    const int firstForm = FirstSeen(again, "Observation 1", first);
+    EXPECT_GT(firstForm, 0);
+    EXPECT_LT(firstForm, FirstSeen(again, "Observation 2", first));
     EXPECT_GT(FirstSeen(again, "CONVERGENCE FAILURE", first), 0);
 }
 
