@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "site/site_file.h"
+
+#include <string>
 
 struct SiteFileChoice {
     bool chosen = false;
