@@ -1,11 +1,11 @@
+#include "orbit/errors.h"
+#include "site/site_records.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "orbit/errors.h"
-#include "site/site_records.h"
 
 // Any bytes as a site file: either a site of finite values or a rejection by its error number.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
