@@ -1,11 +1,341 @@
 #include "ui/ncurses_backend.h"
 
-// Placeholder until the ncurses backend lands.
-struct NcursesBackend::State {};
-NcursesBackend::NcursesBackend() = default;
-NcursesBackend::~NcursesBackend() = default;
-void NcursesBackend::Close() {}
-void NcursesBackend::Present(const ScreenCells&) {}
-Key NcursesBackend::WaitForKey() { throw TerminalSignal{2}; }
-void NcursesBackend::Bell() {}
-void NcursesBackend::SetMouse(bool) {}
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <curses.h>
+#include <langinfo.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr mmask_t MOUSE_EVENTS =
+    BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_DOUBLE_CLICKED;
+const char* const TOO_SMALL =
+    "TARNEX needs a terminal of at least 80 x 25; please enlarge the window.";
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+// Whether curses is started and not yet ended: the exit hook ends it if nobody else did.
+bool cursesOpen = false;
+
+void OnSignal(int signal) {
+    pendingSignal = signal;
+}
+
+void EndAtExit() {
+    if (cursesOpen) {
+        endwin();
+        cursesOpen = false;
+    }
+}
+
+// The alternate character set's stand-in for a line-drawing character; '?' for other
+// characters that a terminal without Unicode cannot show.
+chtype Narrow(char32_t c) {
+    if (c < 0x80)
+        return static_cast<chtype>(c);
+    switch (c) {
+    case U'─':
+    case U'═':
+        return ACS_HLINE;
+    case U'│':
+    case U'║':
+        return ACS_VLINE;
+    case U'┌':
+    case U'╔':
+        return ACS_ULCORNER;
+    case U'┐':
+    case U'╗':
+        return ACS_URCORNER;
+    case U'└':
+    case U'╚':
+        return ACS_LLCORNER;
+    case U'┘':
+    case U'╝':
+        return ACS_LRCORNER;
+    case U'├':
+    case U'╟':
+        return ACS_LTEE;
+    case U'┤':
+    case U'╢':
+        return ACS_RTEE;
+    case U'↑':
+        return ACS_UARROW;
+    case U'↓':
+        return ACS_DARROW;
+    default:
+        return '?';
+    }
+}
+
+Key Translate(int ch) {
+    switch (ch) {
+    case '\n':
+    case '\r':
+    case KEY_ENTER:
+        return Key::Enter;
+    case '\t':
+        return Key::Tab;
+    case KEY_BTAB:
+        return Key::ShiftTab;
+    case 27:
+        return Key::Escape;
+    case KEY_UP:
+        return Key::Up;
+    case KEY_DOWN:
+        return Key::Down;
+    case KEY_LEFT:
+        return Key::Left;
+    case KEY_RIGHT:
+        return Key::Right;
+    case KEY_HOME:
+        return Key::Home;
+    case KEY_END:
+        return Key::End;
+    case KEY_PPAGE:
+        return Key::PageUp;
+    case KEY_NPAGE:
+        return Key::PageDown;
+    case KEY_IC:
+        return Key::Insert;
+    case KEY_DC:
+        return Key::Delete;
+    case KEY_BACKSPACE:
+    case 127:
+    case 8:
+        return Key::Backspace;
+    default:
+        if (ch >= 32 && ch <= 126)
+            return Char(static_cast<char>(ch));
+        return Key::Other;
+    }
+}
+
+// What the backend knows of its terminal.
+struct Terminal {
+    SCREEN* screen = nullptr;
+    bool open = false;
+    bool unicode = false; // box characters as Unicode, else the alternate character set
+    bool colours = false;
+    bool tooSmall = false;
+    ScreenCells wanted;      // the last screen presented
+    ScreenCells shown;       // what the terminal shows of it
+    bool shownValid = false; // false: send every cell next time
+    short pairs[8][8] = {};  // colour pair of fg x bg, 0 until made
+    short nextPair = 1;
+    struct sigaction saved[3] = {};
+};
+
+short PairOf(Terminal& s, int fg, int bg) {
+    short& pair = s.pairs[fg][bg];
+    if (pair == 0 && s.nextPair < COLOR_PAIRS) {
+        init_pair(s.nextPair, static_cast<short>(fg), static_cast<short>(bg));
+        pair = s.nextPair++;
+    }
+    return pair;
+}
+
+void Appearance(Terminal& s, const Cell& cell, attr_t& attributes, short& pair) {
+    attributes = cell.blink ? A_BLINK : A_NORMAL;
+    if (cell.fg >= 8)
+        attributes |= A_BOLD;
+    pair = 0;
+    if (s.colours)
+        pair = PairOf(s, cell.fg % 8, cell.bg % 8);
+    else if (cell.bg != 0)
+        attributes |= A_REVERSE; // dark on light stays readable as reversed video
+}
+
+void DrawCell(Terminal& s, int row, int column, const Cell& cell) {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    Appearance(s, cell, attributes, pair);
+    if (s.unicode) {
+        const wchar_t text[2] = {static_cast<wchar_t>(cell.character), L'\0'};
+        cchar_t shown;
+        setcchar(&shown, text, attributes, pair, nullptr);
+        mvwadd_wch(stdscr, row, column, &shown);
+    } else {
+        mvwaddch(stdscr, row, column, Narrow(cell.character) | attributes | COLOR_PAIR(pair));
+    }
+}
+
+bool SameCell(const Cell& a, const Cell& b) {
+    return a.character == b.character && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+}
+
+// Sends the cells that differ from what the terminal shows, then the cursor, in one refresh.
+void Draw(Terminal& s) {
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int c = 0; c < SCREEN_COLUMNS; ++c)
+            if (!s.shownValid || !SameCell(s.wanted.cells[r][c], s.shown.cells[r][c]))
+                DrawCell(s, r, c, s.wanted.cells[r][c]);
+    if (s.wanted.cursorVisible) {
+        wmove(stdscr, s.wanted.cursorRow - 1, s.wanted.cursorColumn - 1);
+        curs_set(1);
+    } else {
+        curs_set(0);
+    }
+    wrefresh(stdscr);
+    s.shown = s.wanted;
+    s.shownValid = true;
+}
+
+// Measures the terminal: too small, it shows the request to enlarge it; large enough, the
+// whole screen is drawn afresh.
+void CheckSize(Terminal& s) {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    s.tooSmall = rows < SCREEN_ROWS || columns < SCREEN_COLUMNS;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    s.shownValid = false;
+    if (!s.tooSmall) {
+        Draw(s);
+        return;
+    }
+    curs_set(0);
+    const std::string message = TOO_SMALL;
+    const int width = std::max(columns, 1);
+    for (int k = 0; k * width < static_cast<int>(message.size()) && k < rows; ++k)
+        mvwaddnstr(stdscr, k, 0, message.c_str() + k * width, width);
+    wrefresh(stdscr);
+}
+
+void Start(Terminal& s, std::FILE* output, std::FILE* input) {
+    if (cursesOpen)
+        throw std::runtime_error("the terminal is already in use");
+    s.screen = newterm(nullptr, output, input);
+    if (s.screen == nullptr)
+        throw std::runtime_error("cannot start the terminal");
+    set_term(s.screen);
+    s.open = true;
+    cursesOpen = true;
+    static const bool hooked = std::atexit(EndAtExit) == 0;
+    static_cast<void>(hooked);
+    const char* codeset = nl_langinfo(CODESET);
+    s.unicode = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    wtimeout(stdscr, 200); // a signal is noticed within this many milliseconds
+    curs_set(0);
+    if (has_colors() && start_color() == OK)
+        s.colours = COLORS >= 8;
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a waiting read returns at once
+    for (int k = 0; k < 3; ++k)
+        sigaction(HANDLED_SIGNALS[k], &action, &s.saved[k]);
+    CheckSize(s);
+}
+
+// The key of a mouse report, or Other for reports that mean nothing to the toolkit.
+Key MouseKey() {
+    MEVENT event = {};
+    if (getmouse(&event) != OK)
+        return Key::Other;
+    if (event.y >= SCREEN_ROWS || event.x >= SCREEN_COLUMNS)
+        return Key::Other;
+    if (event.bstate & BUTTON1_DOUBLE_CLICKED)
+        return DoubleClick(event.y + 1, event.x + 1);
+    if (event.bstate & (BUTTON1_CLICKED | BUTTON1_PRESSED))
+        return Click(event.y + 1, event.x + 1);
+    return Key::Other;
+}
+
+} // namespace
+
+struct NcursesBackend::State {
+    Terminal terminal;
+};
+
+NcursesBackend::NcursesBackend() : NcursesBackend(stdout, stdin) {}
+
+NcursesBackend::NcursesBackend(std::FILE* output, std::FILE* input)
+    : state_(std::make_unique<State>()) {
+    Start(state_->terminal, output, input);
+}
+
+NcursesBackend::~NcursesBackend() {
+    Close();
+}
+
+void NcursesBackend::Close() {
+    Terminal& s = state_->terminal;
+    if (!s.open)
+        return;
+    s.open = false;
+    for (int k = 0; k < 3; ++k)
+        sigaction(HANDLED_SIGNALS[k], &s.saved[k], nullptr);
+    mousemask(0, nullptr);
+    if (cursesOpen)
+        endwin();
+    cursesOpen = false;
+    delscreen(s.screen);
+    s.screen = nullptr;
+}
+
+void NcursesBackend::Present(const ScreenCells& screen) {
+    Terminal& s = state_->terminal;
+    s.wanted = screen;
+    if (s.open && !s.tooSmall)
+        Draw(s);
+}
+
+Key NcursesBackend::WaitForKey() {
+    Terminal& s = state_->terminal;
+    if (!s.open)
+        throw TerminalSignal{SIGHUP};
+    // A closed input makes every read return at once: many quick empty reads in a row mean
+    // the terminal has gone, as a hang-up would.
+    int quickEmptyReads = 0;
+    for (;;) {
+        if (pendingSignal != 0) {
+            const int signal = pendingSignal;
+            pendingSignal = 0;
+            throw TerminalSignal{signal};
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int ch = wgetch(stdscr);
+        if (ch == ERR) {
+            const bool quick =
+                std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20);
+            quickEmptyReads = quick ? quickEmptyReads + 1 : 0;
+            if (quickEmptyReads > 100)
+                throw TerminalSignal{SIGHUP};
+            continue;
+        }
+        quickEmptyReads = 0;
+        if (ch == KEY_RESIZE) {
+            CheckSize(s);
+            continue;
+        }
+        if (s.tooSmall)
+            continue;
+        const Key key = ch == KEY_MOUSE ? MouseKey() : Translate(ch);
+        if (ch == KEY_MOUSE && key.code == KeyCode::Other)
+            continue;
+        return key;
+    }
+}
+
+void NcursesBackend::Bell() {
+    if (state_->terminal.open)
+        beep();
+}
+
+void NcursesBackend::SetMouse(bool on) {
+    if (state_->terminal.open)
+        mousemask(on ? MOUSE_EVENTS : 0, nullptr);
+}
