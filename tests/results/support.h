@@ -16,10 +16,13 @@ struct TempDir {
 // Removes the directory and its contents.
 void RemoveTempDir(const TempDir& dir);
 
+// Removes one file, if it is there.
+void RemoveFile(const std::string& path);
+
 // Writes `bytes` to a file, replacing it; fails the test when it cannot.
 void WriteFile(const std::string& path, const std::string& bytes);
 
-// The whole content of a file, or "" when it cannot be read.
+// The whole content of an ordinary file, or "" when there is none or it cannot be read.
 [[nodiscard]] std::string ReadFile(const std::string& path);
 
 // The number of the RuntimeError that `call` raises, or 0 when it raises none.

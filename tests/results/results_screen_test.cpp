@@ -1,0 +1,280 @@
+#include "results/results_screen.h"
+#include "tests/results/elements_fixture.h"
+#include "tests/results/support.h"
+#include "ui/headless.h"
+
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string ONE_SAVE = "tests/results/data/one_save.TLE";
+
+// The keys of several steps, one after another.
+std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps) {
+    std::vector<Key> keys;
+    for (const std::vector<Key>& step : steps)
+        keys.insert(keys.end(), step.begin(), step.end());
+    return keys;
+}
+
+std::vector<Key> Repeat(const Key& key, int times) {
+    return std::vector<Key>(static_cast<std::size_t>(times), key);
+}
+
+// Answers "Yes" to the save question, then fills the three fields from field 1 and accepts.
+std::vector<Key> SaveAs(const std::string& name, const std::string& identifier,
+                        const std::string& specification) {
+    return Keys({{Key::Enter},
+                 Type(name),
+                 {Key::Tab},
+                 Type(identifier),
+                 {Key::Tab},
+                 Type(specification),
+                 {Key::Enter}});
+}
+
+// Clears field 3, which has the focus, types a new specification and accepts it.
+std::vector<Key> RetypeSpecification(const std::string& specification) {
+    return Keys({Repeat(Key::Backspace, 38), Type(specification), {Key::Enter}});
+}
+
+// The first wait for input at which the screen showed `text`, or 0.
+int FirstSeen(const HeadlessScreen& screen, const std::string& text) {
+    for (int n = 1; n <= screen.Waits(); ++n)
+        if (screen.SeenAt(n).find(text) != std::string::npos)
+            return n;
+    return 0;
+}
+
+bool Shows(const HeadlessScreen& screen, const std::string& text) {
+    return screen.All().find(text) != std::string::npos;
+}
+
+std::string Blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+class SaveDialogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = MakeTempDir();
+        ASSERT_FALSE(dir.path.empty());
+        ASSERT_LE(dir.path.size() + 14, 38u) << "specifications must fit the 38-character field";
+    }
+    void TearDown() override {
+        RemoveTempDir(dir);
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+// Window 1's interior is rows 3..23, columns 3..78 of the screen: interior row r, column c is
+// screen row r + 2, column c + 2.
+TEST(ShowResults, ShowsTheEpochAndElementsInTheirColumns) {
+    HeadlessScreen screen({Key::Tab, Key::Enter}); // "No" to the save question
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.Waits(), 2); // the question's two keys
+    EXPECT_EQ(screen.Text(4, 3, 7, 78),
+              Blanks(25) + "Epoch:  93 123.45678901" + Blanks(28) + "\n" +                   //
+                  Blanks(8) + "Mean Motion:  15.50000000" + Blanks(13) +                     //
+                  "Inclination:  51.6000" + Blanks(9) + "\n" +                               //
+                  Blanks(8) + "Mean Anomaly:  45.0000" + Blanks(16) +                        //
+                  "Arg. Perigee: 350.0000" + Blanks(8) + "\n" +                              //
+                  Blanks(8) + "Eccentricity: .0012345" + Blanks(16) + "R.A.A.N.: 300.1234" + //
+                  Blanks(12));
+    EXPECT_NE(screen.Row(2).find("Output Data"), std::string::npos);
+    EXPECT_EQ(screen.Text(3, 3, 3, 78), Blanks(76));
+    EXPECT_EQ(screen.Text(8, 3, 8, 78), Blanks(76));
+    EXPECT_EQ(screen.Text(9, 3, 9, 78).substr(0, 3), "─"); // the rule of interior row 7
+    // The question sits below the rule, and "No" leaves the window open without the form.
+    EXPECT_NE(screen.SeenAt(1).find("Do you wish to save these data?"), std::string::npos);
+    EXPECT_FALSE(Shows(screen, "Choose a name"));
+    EXPECT_NE(screen.Row(2).find("Output Data"), std::string::npos);
+}
+
+TEST(ShowResults, ShowsTheSecondSetsShortValuesWithBlanks) {
+    HeadlessScreen screen({Key::Tab, Key::Enter});
+    ShowResults(SecondSave());
+    EXPECT_EQ(screen.Text(4, 28, 4, 50), "Epoch:  05   1.00000000");
+    EXPECT_EQ(screen.Text(5, 11, 5, 35), "Mean Motion:   2.00561000");
+    EXPECT_EQ(screen.Text(6, 11, 6, 32), "Mean Anomaly: 359.9999");
+    EXPECT_EQ(screen.Text(7, 11, 7, 32), "Eccentricity: .0000000");
+    EXPECT_EQ(screen.Text(5, 49, 5, 69), "Inclination:    .0000");
+    EXPECT_EQ(screen.Text(6, 49, 6, 70), "Arg. Perigee:    .5000");
+    EXPECT_EQ(screen.Text(7, 49, 7, 66), "R.A.A.N.: 123.5000");
+}
+
+TEST_F(SaveDialogTest, SavesTheThreeLinesTypedIntoTheForm) {
+    const std::string path = dir.path + "/NEW.TLE";
+    HeadlessScreen screen(SaveAs("ISS", "25544U", path));
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.KeysLeft(), 0);
+    EXPECT_EQ(ReadFile(path), ReadFile(ONE_SAVE));
+    // The form in the window, which stays open after the save.
+    EXPECT_EQ(screen.Text(11, 8, 11, 48), "Choose a name for the unknown satellite: ");
+    EXPECT_EQ(screen.Text(14, 8, 14, 55), "Select a NORAD-style identifier (6 characters): ");
+    EXPECT_EQ(screen.Text(17, 21, 17, 58), "Enter the FILESPEC for the data file: ");
+    EXPECT_EQ(screen.Text(11, 53, 11, 55), "ISS");
+    EXPECT_EQ(screen.Text(14, 67, 14, 72), "25544U");
+    EXPECT_EQ(screen.Text(19, 21, 19, 20 + static_cast<int>(path.size())), path);
+    EXPECT_NE(screen.Row(23).find("< OK >"), std::string::npos);
+    EXPECT_NE(screen.Row(23).find("< Cancel >"), std::string::npos);
+    EXPECT_NE(screen.Row(2).find("Output Data"), std::string::npos);
+}
+
+TEST_F(SaveDialogTest, AppendsToAnExistingFileAndAcceptsAClickOnOK) {
+    const std::string path = dir.path + "/OLD.TLE";
+    WriteFile(path, "first line\r\n");
+    const std::vector<Key> keys = Keys({{Key::Enter},
+                                        Type("ISS"),
+                                        {Key::Tab},
+                                        Type("25544U"),
+                                        {Key::Tab},
+                                        Type(path),
+                                        {Click(23, 28)}}); // "< OK >" at interior row 21, column 25
+    HeadlessScreen screen(keys);
+    ShowResults(FirstSave());
+    EXPECT_EQ(ReadFile(path), "first line\r\n" + ReadFile(ONE_SAVE));
+}
+
+TEST_F(SaveDialogTest, EscapeOnTheQuestionOpensTheForm) {
+    const std::string path = dir.path + "/ESC.TLE";
+    std::vector<Key> keys = SaveAs("ISS", "25544U", path);
+    keys[0] = Key::Escape;
+    HeadlessScreen screen(keys);
+    ShowResults(FirstSave());
+    EXPECT_EQ(ReadFile(path), ReadFile(ONE_SAVE));
+}
+
+TEST_F(SaveDialogTest, RefusesABadNameAndReturnsToTheFileField) {
+    struct Case {
+        std::string name; // the name part typed first
+        std::string alert;
+    };
+    const Case cases[] = {{"ABCDEFGHI.TLE", "Invalid File Name"},
+                          {"ABC.DEFG", "Invalid File Name"},
+                          {"", "Invalid File Name"}};
+    for (const Case& c : cases) {
+        const std::string fixed = dir.path + "/FIXED.TLE";
+        const std::string specification = c.name.empty() ? "" : dir.path + "/" + c.name;
+        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", specification),
+                                    {Key::Enter}, // OK in the alert
+                                    RetypeSpecification(fixed)}));
+        ShowResults(FirstSave());
+        EXPECT_GT(FirstSeen(screen, c.alert), 0) << c.name;
+        EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE)) << c.name;
+        EXPECT_EQ(ReadFile(dir.path + "/" + c.name), "") << c.name;
+        RemoveFile(fixed); // for the next case
+    }
+}
+
+TEST_F(SaveDialogTest, JudgesALongNameOnItsFirstTwelveCharacters) {
+    const std::string path = dir.path + "/ABCDEFGH.DATX";
+    HeadlessScreen screen(SaveAs("ISS", "25544U", path));
+    ShowResults(FirstSave());
+    EXPECT_EQ(ReadFile(path), ReadFile(ONE_SAVE));
+}
+
+// Each failed save shows its alert, comes back to the form with the focus on the file field and
+// the other texts kept, and a corrected specification then saves.
+TEST_F(SaveDialogTest, ShowsFileErrorsAndReturnsToTheFileField) {
+    ASSERT_EQ(mkdir((dir.path + "/SUB").c_str(), 0755), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.path + "/NODIR/X.TLE", "FileSpec is Incorrect"},
+        {dir.path + "\\NODIR\\X.TLE", "FileSpec is Incorrect"},
+        {dir.path + "/SUB", "FileSpec is Incorrect"}, // a directory, not a file
+        {dir.path + "/*.TLE", "FileSpec is Incorrect"},
+        {"A:SAT.TLE", "Drive Selected is Not Available"},
+        {"C:\\ORBITS\\SAT.TLE", "Drive Selected is Not Available"},
+        {"/dev/full", "Disk full"},
+    };
+    for (const auto& [specification, alert] : cases) {
+        const std::string fixed = dir.path + "/FIXED.TLE";
+        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", specification),
+                                    {Key::Enter}, // OK in the alert
+                                    RetypeSpecification(fixed)}));
+        ShowResults(FirstSave());
+        EXPECT_GT(FirstSeen(screen, alert), 0) << specification;
+        EXPECT_EQ(screen.KeysLeft(), 0) << specification;
+        EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE)) << specification;
+        RemoveFile(fixed);
+    }
+}
+
+TEST_F(SaveDialogTest, KeepsAReadOnlyFileAndSaysTheSpecificationIsIncorrect) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root: a file without write permission is still written";
+    const std::string path = dir.path + "/RO.TLE";
+    WriteFile(path, "x");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string fixed = dir.path + "/FIXED.TLE";
+    HeadlessScreen screen(
+        Keys({SaveAs("ISS", "25544U", path), {Key::Enter}, RetypeSpecification(fixed)}));
+    ShowResults(FirstSave());
+    EXPECT_GT(FirstSeen(screen, "FileSpec is Incorrect"), 0);
+    EXPECT_EQ(ReadFile(path), "x");
+    EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE));
+}
+
+TEST_F(SaveDialogTest, CancellingWithYesClosesTheWindow) {
+    const std::vector<std::vector<Key>> ways = {
+        {Key::Escape},                                        // Escape in a field
+        {Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Enter}, // Enter on "Cancel"
+        {Key::ShiftTab, Key::Enter},                          // backwards onto "Cancel"
+        {Click(23, 45)},                                      // a click on "Cancel"
+    };
+    for (const std::vector<Key>& way : ways) {
+        HeadlessScreen screen(Keys({{Key::Enter}, way, {Key::Enter}})); // "YES"
+        ShowResults(FirstSave());
+        EXPECT_EQ(screen.KeysLeft(), 0);
+        EXPECT_GT(FirstSeen(screen, "Cancel the Data Saving Process??"), 0);
+        EXPECT_FALSE(Shows(screen, "Output Data"));
+        EXPECT_FALSE(Shows(screen, "Epoch:"));
+    }
+}
+
+TEST_F(SaveDialogTest, DecliningTheCancelRebuildsTheFormFromTheTextsLastRead) {
+    const std::string path = dir.path + "/NEW.TLE";
+    // "XYZ" typed but never accepted is dropped: the form comes back empty, focus on field 1.
+    const std::vector<std::vector<Key>> declines = {{Key::Tab, Key::Enter}, {Key::Escape}};
+    for (const std::vector<Key>& decline : declines) {
+        HeadlessScreen screen(Keys({{Key::Enter},
+                                    Type("XYZ"),
+                                    {Key::Escape},
+                                    decline,
+                                    Type("ISS"),
+                                    {Key::Tab},
+                                    Type("25544U"),
+                                    {Key::Tab},
+                                    Type(path),
+                                    {Key::Enter}}));
+        ShowResults(FirstSave());
+        EXPECT_EQ(screen.KeysLeft(), 0);
+        EXPECT_EQ(ReadFile(path), ReadFile(ONE_SAVE));
+        RemoveFile(path);
+    }
+}
+
+TEST_F(SaveDialogTest, DecliningTheCancelAfterAFailureKeepsTheFailedTexts) {
+    ASSERT_EQ(mkdir((dir.path + "/SUB").c_str(), 0755), 0);
+    // The directory is refused; "junk" typed after it is dropped by the declined cancel, so the
+    // specification is the directory again and "/X.TLE" completes it. The name comes back
+    // blank-filled to 20 characters and the focus on field 3.
+    HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", dir.path + "/SUB"),
+                                {Key::Enter},
+                                Type("junk"),
+                                {Key::Escape},
+                                {Key::Tab, Key::Enter}, // "NO"
+                                Type("/X.TLE"),
+                                {Key::Enter}}));
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.KeysLeft(), 0);
+    EXPECT_EQ(ReadFile(dir.path + "/SUB/X.TLE"), ReadFile(ONE_SAVE));
+    EXPECT_EQ(screen.Text(11, 53, 11, 72), "ISS" + Blanks(17));
+}
