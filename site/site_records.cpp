@@ -22,8 +22,9 @@ struct DecimalNumber {
     long order = 0;   // decimal exponent of the leading significant digit: > 0 for large values
 };
 
-// An exponent beyond this only saturates the order; the value is out of every range anyway.
-constexpr long EXPONENT_LIMIT = 100000;
+// Exponents saturate here, far beyond any count of digits in a bounded file, so that the sign
+// of the order stays right however many zeros the mantissa has.
+constexpr long EXPONENT_LIMIT = 100000000;
 
 bool AtEnd(const Cursor& cursor) {
     return cursor.position >= cursor.bytes.size();

@@ -193,6 +193,11 @@ TEST(ParseSiteRecords, SplitsItemsAtBlanksCommasAndLineEnds) {
         {"x\n1\n2\n3\n4\n\n\n1E99999", ERR_OVERFLOW, 0, 0, 0},
         {"x\n1\n2\n3\n4E39\n\n\n0", ERR_OVERFLOW, 0, 0, 0}, // the ignored elevation too
         {"x\n1\n1E400\n3\n4\n\n\n0", ERR_OVERFLOW, 0, 0, 0},
+        {"x\n1\n1E-999999999\n3\n4\n\n\n0", 0, 1, 0, 3},
+        {"x\n1\n1E999999999\n3\n4\n\n\n0", ERR_OVERFLOW, 0, 0, 0},
+        // 2000 zeros after the point: 1e-2001 times the exponent's power of ten
+        {"x\n1\n0." + std::string(2000, '0') + "1E2010\n3\n4\n\n\n0", 0, 1, 1e9f, 3},
+        {"x\n1\n0." + std::string(2000, '0') + "1E2040\n3\n4\n\n\n0", ERR_OVERFLOW, 0, 0, 0},
         {"", ERR_PAST_END_OF_FILE, 0, 0, 0},
         {"x\n1\n2\n3\n4\n\x1a\n\n0", ERR_ACCESS, 0, 0, 0},
     };
