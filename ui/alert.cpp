@@ -88,7 +88,7 @@ void DrawList(const Window& w, const std::vector<std::string>& items, ListView& 
     const int width = w.interior.right - w.interior.left + 1;
     for (int k = 0; k < view.height; ++k) {
         const int i = view.first + k;
-        std::u32string line = U" " + Decode(items[i]);
+        std::u32string line = Enclosed(U" ", Decode(items[i]), U"");
         line.resize(static_cast<std::size_t>(width), U' ');
         const bool lit = i == view.chosen;
         PutText(w.interior.top + k, w.interior.left, line, lit ? w.highlight : w.textFg,

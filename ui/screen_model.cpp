@@ -65,7 +65,7 @@ void DrawFrame(const Window& w, const std::u32string& title) {
     PutCell(bottom, right, f[3], w.fg, w.bg, WHOLE_SCREEN);
     if (title.empty())
         return;
-    const std::u32string shown = U" " + title.substr(0, 15) + U" ";
+    const std::u32string shown = Enclosed(U" ", title.substr(0, 15), U" ");
     const int width = right - left + 1;
     const int start = left + std::max(0, (width - static_cast<int>(shown.size())) / 2);
     PutText(top, start, shown, w.fg, w.bg, Area{top, left + 1, top, right - 1});
@@ -135,6 +135,15 @@ std::string Encode(const std::u32string& text) {
     return result;
 }
 
+// Built by appending: operator+ on a literal trips a false -Wrestrict of GCC 12 at -O3.
+std::u32string Enclosed(std::u32string_view before, std::u32string_view text,
+                        std::u32string_view after) {
+    std::u32string result;
+    result.reserve(before.size() + text.size() + after.size());
+    result.append(before).append(text).append(after);
+    return result;
+}
+
 void PushWindow(const Window& window, const std::u32string& title) {
     Toolkit& t = State();
     Window w = window;
@@ -193,7 +202,7 @@ void DrawButton(const Window& window, const PushButton& button, bool focused) {
         fg = window.highlight;
     }
     PutText(window.interior.top + button.row - 1, window.interior.left + button.col - 1,
-            U"< " + button.label + U" >", fg, bg, window.interior);
+            Enclosed(U"< ", button.label, U" >"), fg, bg, window.interior);
 }
 
 void DrawField(const Window& window, EditField& field) {

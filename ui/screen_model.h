@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A rectangle of screen cells, rows top..bottom and columns left..right, from 1.
@@ -98,6 +99,10 @@ int PutText(int row, int column, const std::u32string& text, int fg, int bg, con
 [[nodiscard]] std::u32string Decode(const std::string& text);
 [[nodiscard]] std::string Encode(const std::u32string& text);
 
+// `before`, `text` and `after` in one string.
+[[nodiscard]] std::u32string Enclosed(std::u32string_view before, std::u32string_view text,
+                                      std::u32string_view after);
+
 // Pushes a window with its cells saved, frame and blank interior drawn; it becomes current.
 void PushWindow(const Window& window, const std::u32string& title);
 
@@ -105,8 +110,9 @@ void PushWindow(const Window& window, const std::u32string& title);
 // when windows opened later overlap it. Does nothing when there is no such window.
 void RemoveWindow(int number);
 
-// Draws the window's controls: `focusButton` reversed in the highlight colour, default buttons in
-// the highlight colour.
+// Draws a control of the window: a focused button reversed in the highlight colour, a default
+// button in the highlight colour; a field with the focus puts the terminal cursor at its edit
+// position.
 void DrawButton(const Window& window, const PushButton& button, bool focused);
 void DrawField(const Window& window, EditField& field);
 
