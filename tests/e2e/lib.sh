@@ -36,7 +36,7 @@ run_tarnex() {
 }
 
 send_line() {
-    tmux -L "$SOCKET" send-keys -t "$PANE" -l "$1"
+    tmux -L "$SOCKET" send-keys -t "$PANE" -l -- "$1"
     tmux -L "$SOCKET" send-keys -t "$PANE" Enter
 }
 
@@ -50,7 +50,7 @@ keys() {
 
 # Literal text typed character by character.
 type_text() {
-    tmux -L "$SOCKET" send-keys -t "$PANE" -l "$1"
+    tmux -L "$SOCKET" send-keys -t "$PANE" -l -- "$1"
     sleep 0.05
 }
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A known case typed into a real terminal: the results screen read back against the case, the
+# saved file read back byte for byte, then a second case that keeps the typed site.
+source "$(dirname "$0")/lib.sh" "$1"
+CASE=${2:-../shared/cases/leo_circular_radec.case}
+CASE=$(realpath "$CASE")
+value() { case_value "$CASE" "$1"; }
+
+start_shell 80 25
+run_tarnex
+wait_for 'Computes orbital elements'
+keys Enter                       # Continue
+wait_for 'Select Load or No'
+keys Tab Enter                   # No: the site is typed
+last_form=radec
+for n in 1 2 3; do
+    wait_for 'Choose the form of the data entry'
+    form=$(value "obs$n.form")
+    [ "$form" != "$last_form" ] && keys Tab
+    keys Enter
+    last_form=$form
+    wait_for "Observation $n"
+    if [ "$n" -gt 1 ]; then keys BTab BTab BTab BTab; fi
+    fields=("$(value site.latitude)" "$(value site.longitude)" "$(value site.altitude)"
+            "$(value obs$n.date)" "$(value obs$n.time)" "$(value obs$n.angle1)"
+            "$(value obs$n.angle2)")
+    [ "$n" -lt 3 ] && fields+=("$(value obs$n.height)")
+    for i in "${!fields[@]}"; do
+        [ "$i" -gt 0 ] && keys Tab
+        replace_field "${fields[$i]}"
+    done
+    keys Enter
+done
+wait_for 'Do you wish to save these data\?' 20
+expect_text 'Output Data'
+expect_text "$(value expect.epoch)"
+expect_text "Mean Motion: $(value expect.mean_motion)"
+expect_text "Mean Anomaly: $(value expect.mean_anomaly)"
+expect_text "Eccentricity: $(value expect.eccentricity)"
+expect_text "Inclination: $(value expect.inclination)"
+expect_text "Arg. Perigee: $(value expect.arg_perigee)"
+expect_text "R.A.A.N.: $(value expect.raan)"
+keys Enter
+wait_for 'Choose a name for the unknown satellite'
+type_text "$(value save.name)"; keys Tab
+type_text "$(value save.identifier)"; keys Tab
+type_text "ORBITS.TLE"; keys Enter
+wait_for 'Do Another Case \?\?'
+printf '%s\r\n%s\r\n%s\r\n' "$(value expect.line0)" "$(value expect.line1)" \
+    "$(value expect.line2)" >"$SCRATCH/expected.TLE"
+cmp "$SCRATCH/expected.TLE" "$SCRATCH/ORBITS.TLE" || fail "the saved lines differ"
+
+keys Enter                       # another case: the typed site is kept
+wait_for 'keep the same Observing Site'
+keys Enter
+wait_for 'Choose the form of the data entry'
+keys Enter
+wait_for 'Observation 1'
+expect_text "$(printf '%+08.4f' "$(value site.latitude)" | sed 's/^\([+-]\)0/\1 /')"
+keys Escape
+wait_for 'Cancel the Data Entry Process'
+keys Enter
+wait_for 'Do Another Case'
+keys Tab Enter
+wait_for 'EXIT=0'
+expect_terminal_restored
+echo PASS
