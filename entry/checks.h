@@ -6,7 +6,9 @@
 #include <string>
 
 // The checks of the observation form's fields. Each returns "OK" when the text passes, else the
-// message the form shows; none raises an error.
+// message the form shows; none raises an error, whatever the text. A number too large for a
+// double reads as the largest double and one too small as 0, so bounds refuse or accept it as
+// typed; digit groups of dates and times saturate at the largest 16-bit value.
 
 // Latitude (code 1), declination (2), elevation (3), longitude (4) or azimuth (5), in degrees.
 // Removes the text's leading blanks; on success the text becomes the normalised text (8
