@@ -48,7 +48,8 @@ bench: build
 	@for b in $(BUILD)/bench/tarnex_bench*; do [ -x "$$b" ] && "$$b" || true; done
 
 stress: build
-	./$(BUILD)/tests/driver/stress_tests --gtest_filter='*Stress*' --stress-seed=random
+	TARNEX_STRESS_SEED=$${TARNEX_STRESS_SEED:-random} TARNEX_STRESS_EVENTS=$${TARNEX_STRESS_EVENTS:-300000} \
+		./$(BUILD)/tests/driver/driver_tests --gtest_filter='Stress*' 
 
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1

@@ -54,8 +54,8 @@ Step SitePhase(DriverState& state) {
     PlainScreen();
     bool selectSite = true;
     if (state.anotherCase) {
-        const int answer = ShowAlert(4, "Do you wish to keep the same Observing Site ?", 12, 10,
-                                     14, 70, "Keep", "Change", "");
+        const int answer = ShowAlert(4, "Do you wish to keep the same Observing Site ?", 12, 10, 14,
+                                     70, "Keep", "Change", "");
         if (answer == 1) {
             state.keepSite = true;
             selectSite = false;
@@ -82,10 +82,9 @@ Step SitePhase(DriverState& state) {
 
 Step ObservationEntry(DriverState& state) {
     for (int n = state.firstObservation; n <= state.lastObservation; ++n) {
-        const int16_t result =
-            EnterObservation(static_cast<int16_t>(n), state.entryMode,
-                             state.observations[static_cast<std::size_t>(n - 1)], state.entry,
-                             state.monthLengths);
+        const int16_t result = EnterObservation(static_cast<int16_t>(n), state.entryMode,
+                                                state.observations[static_cast<std::size_t>(n - 1)],
+                                                state.entry, state.monthLengths);
         if (result == ENTRY_CANCELLED)
             return Step::ClosingQuestion;
     }
@@ -167,24 +166,35 @@ Step ClosingQuestion(DriverState& state) {
 
 Step RunStep(DriverState& state, Step step) {
     switch (step) {
-    case Step::CaseStart: return CaseStart(state);
-    case Step::SitePhase: return SitePhase(state);
-    case Step::ObservationEntry: return ObservationEntry(state);
-    case Step::Calculation: return Calculation(state);
-    case Step::AlgorithmFailure: return AlgorithmFailure(state);
-    case Step::ConvergenceFailure: return ConvergenceFailure(state);
-    case Step::ClosingQuestion: return ClosingQuestion(state);
+    case Step::CaseStart:
+        return CaseStart(state);
+    case Step::SitePhase:
+        return SitePhase(state);
+    case Step::ObservationEntry:
+        return ObservationEntry(state);
+    case Step::Calculation:
+        return Calculation(state);
+    case Step::AlgorithmFailure:
+        return AlgorithmFailure(state);
+    case Step::ConvergenceFailure:
+        return ConvergenceFailure(state);
+    case Step::ClosingQuestion:
+        return ClosingQuestion(state);
     case Step::Shutdown:
-    case Step::EndAtOnce: break;
+    case Step::EndAtOnce:
+        break;
     }
     return step;
 }
 
 Step ContinueAt(Continuation continuation) {
     switch (continuation) {
-    case Continuation::ObservationEntry: return Step::ObservationEntry;
-    case Continuation::CaseStart: return Step::CaseStart;
-    case Continuation::EndAtOnce: break;
+    case Continuation::ObservationEntry:
+        return Step::ObservationEntry;
+    case Continuation::CaseStart:
+        return Step::CaseStart;
+    case Continuation::EndAtOnce:
+        break;
     }
     return Step::EndAtOnce;
 }

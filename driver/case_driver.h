@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "entry/observation_form.h"
 #include "orbit/reduction.h"
 #include "orbit/solver.h"
 #include "site/site_file.h"
+
+#include <cstdint>
+#include <string>
 
 // Everything the case loop keeps for the whole run; never reset between cases except as the
 // transitions say.
@@ -18,13 +18,13 @@ struct DriverState {
     bool loadWanted = false;     // last answer to the load offer: Load
     ObservingSite siteValues;    // the values read from a site file last, single precision
     CaseObservations observations{};
-    int16_t entryMode = 0;       // how the next entry pass runs the form
-    int firstObservation = 1;    // the observations the next entry pass covers
+    int16_t entryMode = 0;    // how the next entry pass runs the form
+    int firstObservation = 1; // the observations the next entry pass covers
     int lastObservation = 3;
-    bool recoveryArmed = false;  // the error recovery catches run-time errors
-    EntryState entry;            // the form's texts, kept for re-editing
+    bool recoveryArmed = false; // the error recovery catches run-time errors
+    EntryState entry;           // the form's texts, kept for re-editing
     MonthLengths monthLengths;
-    OrbitState orbitState;       // kept across evaluations for the whole run
+    OrbitState orbitState; // kept across evaluations for the whole run
 };
 
 // How the case loop ended.

@@ -44,10 +44,17 @@ int RunOnTerminal() {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     switch (ReadCommandLine(arguments)) {
-    case CommandLineRequest::Help: std::fputs(HelpText().c_str(), stdout); return 0;
-    case CommandLineRequest::Version: std::fputs(VersionText().c_str(), stdout); return 0;
-    case CommandLineRequest::UsageError: std::fputs(UsageText().c_str(), stderr); return 2;
-    case CommandLineRequest::Run: break;
+    case CommandLineRequest::Help:
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    case CommandLineRequest::Version:
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    case CommandLineRequest::UsageError:
+        std::fputs(UsageText().c_str(), stderr);
+        return 2;
+    case CommandLineRequest::Run:
+        break;
     }
     if (!isatty(STDIN_FILENO)) {
         std::fputs("tarnex: standard input is not a terminal; run it in an 80x25 terminal\n",

@@ -105,3 +105,8 @@ void UseBackend(Backend* backend);
 
 // The backend set by UseBackend, or nullptr.
 [[nodiscard]] Backend* CurrentBackend();
+
+// For tests: "" when the toolkit's window stack and saved cells are consistent (numbers unique,
+// every window inside the screen with exactly the cells of its area saved, controls inside
+// their window, and closing every window leaving no frame or control drawn), else what is wrong.
+[[nodiscard]] std::string ToolkitInconsistency();

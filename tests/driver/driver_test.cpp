@@ -2,11 +2,10 @@
 #include "tests/support/case_file.h"
 #include "ui/headless.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -40,7 +39,6 @@ ProgramEnd RunToEnd(DriverState& state) {
     }
 }
 
-
 std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
     std::vector<Key> keys;
     for (const auto& part : parts)
@@ -48,8 +46,8 @@ std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
     return keys;
 }
 
-const std::vector<Key> SECOND{Key::Tab, Key::Enter};  // the second button of an alert
-const std::vector<Key> FIRST{Key::Enter};              // the default button
+const std::vector<Key> SECOND{Key::Tab, Key::Enter};          // the second button of an alert
+const std::vector<Key> FIRST{Key::Enter};                     // the default button
 const std::vector<Key> CANCEL_ENTRY{Key::Escape, Key::Enter}; // cancel a form, then YES
 
 // Continue in the introductory box, No to the load offer.
@@ -88,9 +86,18 @@ TEST(RunCaseDriver, CancelledEntryLeadsToTheClosingQuestion) {
 
 TEST(RunCaseDriver, EscapeOnTheKeepSiteQuestionLeavesBothFlags) {
     // Case 1 typed site cancelled; case 2 Keep; case 3 Escape on the question.
-    HeadlessScreen screen(Keys({OPENING, FIRST, CANCEL_ENTRY, FIRST,        // case 1
-                                FIRST, FIRST, CANCEL_ENTRY, FIRST,          // case 2: Keep
-                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, // case 3
+    HeadlessScreen screen(Keys({OPENING,
+                                FIRST,
+                                CANCEL_ENTRY,
+                                FIRST, // case 1
+                                FIRST,
+                                FIRST,
+                                CANCEL_ENTRY,
+                                FIRST, // case 2: Keep
+                                {Key::Escape},
+                                SECOND,
+                                FIRST,
+                                CANCEL_ENTRY, // case 3
                                 SECOND}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
@@ -146,16 +153,23 @@ TEST(RunCaseDriver, ObservationsOutOfOrderAskForReDoOrQuit) {
     HeadlessScreen quitting(Keys({OPENING, EntryOf(file), SECOND, SECOND}));
     DriverState quitState;
     EXPECT_EQ(RunToEnd(quitState), ProgramEnd::Shutdown);
-    EXPECT_NE(quitting.SeenAt(quitting.Waits() - 1).find("Do Another Case ??"),
-              std::string::npos);
+    EXPECT_NE(quitting.SeenAt(quitting.Waits() - 1).find("Do Another Case ??"), std::string::npos);
 }
 
 TEST(RunCaseDriver, AlgorithmFailureBranches) {
     const CaseFile file = ReadCaseFile(CASES + "singular_geo_equator_radec.case");
     // EDIT 3: only observation 3 again, accepted unchanged, fails again; then QUIT.
     const std::vector<Key> quit{Key::Tab, Key::Tab, Key::Enter};
-    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, quit,
-                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
+    HeadlessScreen screen(Keys({OPENING,
+                                EntryOf(file),
+                                FIRST,
+                                FIRST,
+                                quit,
+                                {Key::Escape},
+                                SECOND,
+                                FIRST,
+                                CANCEL_ENTRY,
+                                SECOND}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
     const int alert = FirstSeen(screen, "ALGORITHM FAILURE");
@@ -176,8 +190,18 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
     EXPECT_TRUE(state.recoveryArmed); // armed until a calculation reaches the results
 
     // EDIT ALL runs the three forms; Escape counts as not converged.
-    HeadlessScreen again(Keys({OPENING, EntryOf(file), SECOND, FIRST, FIRST, FIRST,
-                               {Key::Escape}, SECOND, {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY,
+    HeadlessScreen again(Keys({OPENING,
+                               EntryOf(file),
+                               SECOND,
+                               FIRST,
+                               FIRST,
+                               FIRST,
+                               {Key::Escape},
+                               SECOND,
+                               {Key::Escape},
+                               SECOND,
+                               FIRST,
+                               CANCEL_ENTRY,
                                SECOND}));
     DriverState againState;
     EXPECT_EQ(RunToEnd(againState), ProgramEnd::Shutdown);
@@ -202,8 +226,8 @@ TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
     EXPECT_EQ(state.entryMode, 5);
     EXPECT_EQ(screen.Bells(), 1);
 
-    HeadlessScreen quitting(Keys({OPENING, EntryOf(file), SECOND, {Key::Escape}, SECOND, FIRST,
-                                  CANCEL_ENTRY, SECOND}));
+    HeadlessScreen quitting(
+        Keys({OPENING, EntryOf(file), SECOND, {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
     DriverState quitState;
     EXPECT_EQ(RunToEnd(quitState), ProgramEnd::Shutdown);
     EXPECT_GT(FirstSeen(quitting, "Do you wish to keep the same Observing Site ?"), 0);
@@ -213,8 +237,18 @@ TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
 TEST(RunCaseDriver, MathErrorOffersEditAtTheHeightsOrANewCase) {
     const CaseFile file = ReadCaseFile(CASES + "suborbital_below_one_radius.case");
     // EDIT: the three forms at their height fields, accepted as they are, fail again; QUIT.
-    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, FIRST, FIRST, SECOND,
-                                {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
+    HeadlessScreen screen(Keys({OPENING,
+                                EntryOf(file),
+                                FIRST,
+                                FIRST,
+                                FIRST,
+                                FIRST,
+                                SECOND,
+                                {Key::Escape},
+                                SECOND,
+                                FIRST,
+                                CANCEL_ENTRY,
+                                SECOND}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
     const int alert = FirstSeen(screen, "INTERNAL MATH ERROR");

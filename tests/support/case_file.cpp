@@ -54,8 +54,8 @@ std::vector<Key> ObservationKeys(const CaseFile& file, int n, const FormStart& s
         keys.push_back(Key::Enter);
     }
     std::vector<std::string> texts = {file.at("site.latitude"), file.at("site.longitude"),
-                                      file.at("site.altitude"),  file.at(obs + "date"),
-                                      file.at(obs + "time"),     file.at(obs + "angle1"),
+                                      file.at("site.altitude"), file.at(obs + "date"),
+                                      file.at(obs + "time"),    file.at(obs + "angle1"),
                                       file.at(obs + "angle2")};
     if (n < 3)
         texts.push_back(file.at(obs + "height"));

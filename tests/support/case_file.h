@@ -2,11 +2,11 @@
 
 // Reading the observation cases (key = value lines) and turning them into the keys a user types.
 
+#include "ui/backend.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ui/backend.h"
 
 using CaseFile = std::map<std::string, std::string>;
 
@@ -18,10 +18,10 @@ using CaseFile = std::map<std::string, std::string>;
 
 // What a form of the observation entry shows first, to type a case's observation into it.
 struct FormStart {
-    bool asksForm = true;    // a new entry asks for the form first
-    int lastFormAzEl = 0;    // the form offered first in that question
-    int firstFocus = 1;      // the field the form opens on
-    bool typeSite = true;    // replace the site fields (false: leave a loaded site as shown)
+    bool asksForm = true; // a new entry asks for the form first
+    int lastFormAzEl = 0; // the form offered first in that question
+    int firstFocus = 1;   // the field the form opens on
+    bool typeSite = true; // replace the site fields (false: leave a loaded site as shown)
 };
 
 // The keys that answer the form question, replace every field of observation n (1..3) with the
