@@ -1,0 +1,133 @@
+#include "orbit/solver.h"
+
+#include <cmath>
+#include <random>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "forward_model.h"
+#include "orbit/elements.h"
+#include "orbit/errors.h"
+#include "orbit/time.h"
+#include "orbit/vectors.h"
+
+namespace {
+
+// A geometry for the forward model: an orbit, the gaps before and after observation 2, the
+// site's offset from the satellite's sub-point at observation 2 and the form of the angles.
+struct Geometry {
+    const char* name;
+    TrueOrbit orbit;
+    double gap1, gap3;            // minutes
+    double latitudeOffset;        // degrees from the sub-point of observation 2
+    double longitudeOffset;
+    int16_t azElForm;
+};
+
+const int32_t DAY2 = 2460385;    // 2024 March 15, noon
+const double FRACTION2 = 0.5625; // 01:30 UT
+
+// Canonical units: Earth radii of 6378.14 km.
+double Radius(const Vec3& v) {
+    return std::sqrt(v.v[0] * v.v[0] + v.v[1] * v.v[1] + v.v[2] * v.v[2]);
+}
+
+// The three observations of a geometry, every angle with all its digits, and the height
+// estimates off the true heights by `heightError` (a fraction).
+CaseObservations ObserveGeometry(const Geometry& g, double heightError) {
+    const Vec3 at2 = PositionAt(g.orbit, 0);
+    const double subLatitude = std::asin(at2.v[2] / Radius(at2)) * RAD_TO_DEG;
+    double subLongitude =
+        (std::atan2(at2.v[1], at2.v[0]) - SiderealAngle(DAY2, FRACTION2)) * RAD_TO_DEG;
+    NormalizeDegrees(subLongitude);
+    const double latitude = subLatitude + g.latitudeOffset;
+    double longitude = subLongitude + g.longitudeOffset;
+    if (longitude > 180)
+        longitude -= 360;
+    CaseObservations observations{};
+    const double minutes[] = {-g.gap1, 0, g.gap3};
+    for (std::size_t k = 0; k < 3; ++k) {
+        double fraction = FRACTION2 + minutes[k] / 1440.0;
+        int32_t day = DAY2;
+        while (fraction < 0) {
+            fraction += 1;
+            --day;
+        }
+        while (fraction >= 1) {
+            fraction -= 1;
+            ++day;
+        }
+        observations[k] =
+            Observe(g.orbit, minutes[k], day, fraction, latitude, longitude, 1200.0, g.azElForm);
+        const double height = (Radius(PositionAt(g.orbit, minutes[k])) - 1.0) * 6378.14;
+        observations[k].heightEstimate = k < 2 ? height * (1.0 + heightError) : 0.0;
+    }
+    return observations;
+}
+
+const Geometry GEOMETRIES[] = {
+    {"LEO radec", {15.2, 0.001, 51.6, 120, 40, 10}, 2, 2, -4, 6, 0},
+    {"LEO azel", {15.2, 0.001, 51.6, 120, 40, 10}, 2, 2, -4, 6, -1},
+    {"MEO radec", {2.0056, 0.01, 55, 75, 30, 200}, 45, 45, 30, 0, 0},
+    {"MEO azel", {2.0056, 0.01, 55, 75, 30, 200}, 45, 45, 30, 0, -1},
+    {"GEO radec", {1.0027, 0.0003, 0.05, 80, 10, 275}, 120, 120, 30, 10, 0},
+    {"GEO azel", {1.0027, 0.0003, 0.05, 80, 10, 275}, 120, 120, 30, 10, -1},
+    {"Molniya radec", {2.006, 0.72, 63.4, 300, 270, 170}, 45, 45, 5, 5, 0},
+    {"Molniya azel", {2.006, 0.72, 63.4, 300, 270, 170}, 45, 45, 5, 5, -1},
+    {"retrograde radec", {14.6, 0.002, 141, 210, 100, 50}, 3, 3, 5, 3, 0},
+    {"retrograde azel", {14.6, 0.002, 141, 210, 100, 50}, 3, 3, 5, 3, -1},
+    {"near-equatorial radec", {13.8, 0.003, 2, 10, 60, 300}, 3, 3, 6, -4, 0},
+    {"near-equatorial azel", {13.8, 0.003, 2, 10, 60, 300}, 3, 3, 6, -4, -1},
+};
+
+} // namespace
+
+// Observations made by an independent model (Kepler propagation, the site on the ellipsoid
+// turned by its sidereal angle, the direction from site to satellite) with all their digits:
+// the solution must come back to the orbit. The iteration stops once its correction is below
+// 1e-6 Earth radii; the correction it did not apply is a fair measure of the distance left,
+// so the solved distances must lie within that tolerance (with the slow finite-difference
+// convergence: ten times) of the true ones. The other quantities follow from positions off by
+// that much over the arc: their tolerance is the change of each when r1 and r2 move by it.
+TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
+    for (const Geometry& g : GEOMETRIES) {
+        SCOPED_TRACE(g.name);
+        const CaseObservations observations = ObserveGeometry(g, 0.05);
+        const TimeOrder order = CheckTimeOrder(observations);
+        ASSERT_TRUE(order.inOrder);
+        const ReducedCase reduced = ReduceCase(observations, order);
+        OrbitState state;
+        const SolveResult result = SolveOrbit(reduced, state);
+        EXPECT_EQ(result.outcome, SolveOutcome::Converged) << "status " << result.status << " passes " << result.passes;
+        if (result.outcome != SolveOutcome::Converged)
+            continue;
+        const double distanceTolerance = 1e-5; // Earth radii
+        EXPECT_NEAR(result.r1, Radius(PositionAt(g.orbit, -g.gap1)), distanceTolerance);
+        EXPECT_NEAR(result.r2, Radius(PositionAt(g.orbit, 0)), distanceTolerance);
+        const Vec3 truePosition = PositionAt(g.orbit, 0);
+        EXPECT_LT(VecNorm(VecSub(state.rv2, truePosition)), distanceTolerance);
+        const ElementSet elements = ComputeElements(state, reduced, result);
+        // Tolerances: the element change for a move of the distances by the tolerance.
+        double meanMotionTolerance = 0, eccentricityTolerance = 0, angleTolerance = 0;
+        for (int which = 0; which < 2; ++which) {
+            SolveResult moved = result;
+            (which == 0 ? moved.r1 : moved.r2) += distanceTolerance;
+            OrbitState movedState;
+            ASSERT_EQ(EvaluateResiduals(reduced, moved.r1, moved.r2, movedState).status, 0);
+            const ElementSet other = ComputeElements(movedState, reduced, moved);
+            meanMotionTolerance += std::fabs(other.meanMotion - elements.meanMotion) * 720 / PI;
+            eccentricityTolerance += std::fabs(other.eccentricity - elements.eccentricity);
+            angleTolerance += AngleDifference(other.inclination * RAD_TO_DEG,
+                                              elements.inclination * RAD_TO_DEG) +
+                              AngleDifference(other.raan * RAD_TO_DEG, elements.raan * RAD_TO_DEG);
+        }
+        EXPECT_NEAR(elements.meanMotion * 720 / PI, g.orbit.meanMotion, meanMotionTolerance);
+        EXPECT_NEAR(elements.eccentricity, g.orbit.eccentricity, eccentricityTolerance);
+        EXPECT_LE(AngleDifference(elements.inclination * RAD_TO_DEG, g.orbit.inclination),
+                  angleTolerance);
+        if (g.orbit.inclination > 1) { // the node of a nearly equatorial orbit is poorly defined
+            EXPECT_LE(AngleDifference(elements.raan * RAD_TO_DEG, g.orbit.raan), angleTolerance);
+        }
+    }
+}
