@@ -69,6 +69,7 @@ CaseObservations ObserveGeometry(const Geometry& g, double heightError) {
 const Geometry GEOMETRIES[] = {
     {"LEO radec", {15.2, 0.001, 51.6, 120, 40, 10}, 2, 2, -4, 6, 0},
     {"LEO azel", {15.2, 0.001, 51.6, 120, 40, 10}, 2, 2, -4, 6, -1},
+    {"GEO arc over half a revolution", {1.0027, 0.0003, 0.05, 80, 10, 275}, 400, 400, 30, 10, 0},
     {"MEO radec", {2.0056, 0.01, 55, 75, 30, 200}, 45, 45, 30, 0, 0},
     {"MEO azel", {2.0056, 0.01, 55, 75, 30, 200}, 45, 45, 30, 0, -1},
     {"GEO radec", {1.0027, 0.0003, 0.05, 80, 10, 275}, 120, 120, 30, 10, 0},
