@@ -160,6 +160,15 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
             Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0};
 }
 
+// Records the status of an evaluation in `result`; true when it ends the iteration.
+bool Failed(const Residuals& residuals, SolveResult& result) {
+    result.status = residuals.status;
+    if (residuals.status == 0)
+        return false;
+    result.outcome = SolveOutcome::StatusFailure;
+    return true;
+}
+
 } // namespace
 
 Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
@@ -177,28 +186,19 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state) {
         const double r1 = result.r1;
         const double r2 = result.r2;
         const Residuals f = EvaluateResiduals(reduced, r1, r2, state);
-        result.status = f.status;
-        if (f.status != 0) {
-            result.outcome = SolveOutcome::StatusFailure;
+        if (Failed(f, result))
             return result;
-        }
         // Finite-difference derivatives; errors here are raised, not a status.
         const double d1 = Finite(r1 * RELATIVE_STEP);
         const Residuals g = EvaluateResiduals(reduced, Finite(r1 + d1), r2, state);
-        result.status = g.status;
-        if (g.status != 0) {
-            result.outcome = SolveOutcome::StatusFailure;
+        if (Failed(g, result))
             return result;
-        }
         const double a11 = CheckedDivide(Finite(g.f1 - f.f1), d1);
         const double a21 = CheckedDivide(Finite(g.f2 - f.f2), d1);
         const double d2 = Finite(r2 * RELATIVE_STEP);
         const Residuals h = EvaluateResiduals(reduced, r1, Finite(r2 + d2), state);
-        result.status = h.status;
-        if (h.status != 0) {
-            result.outcome = SolveOutcome::StatusFailure;
+        if (Failed(h, result))
             return result;
-        }
         const double a12 = CheckedDivide(Finite(h.f1 - f.f1), d2);
         const double a22 = CheckedDivide(Finite(h.f2 - f.f2), d2);
         const double d = Finite(a11 * a22 - a21 * a12);
