@@ -59,11 +59,15 @@ TEST(KnownCases, GiveTheirOutcomePassesAndTexts) {
     for (const CaseFile& file : files) {
         SCOPED_TRACE(file.path);
         const EnteredCase entered = EnterCase(file);
-        ASSERT_EQ(entered.refusal, "") << file.path << ": a field was refused";
+        EXPECT_EQ(entered.refusal, "") << file.path << ": a field was refused";
+        if (!entered.refusal.empty())
+            continue;
         const CaseOutcome outcome = Calculate(entered.observations);
         const std::string wanted = ValueOf(file, "expect.status");
-        ASSERT_EQ(outcome.status, wanted) << file.path << ": outcome (error " << outcome.error
+        EXPECT_EQ(outcome.status, wanted) << file.path << ": outcome (error " << outcome.error
                                           << ", passes " << outcome.passes << ")";
+        if (outcome.status != wanted)
+            continue;
         if (wanted == "math-error") {
             EXPECT_EQ(std::to_string(outcome.error), ValueOf(file, "expect.error"))
                 << file.path << ": error number";
