@@ -99,8 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CheckPathPart(specification);
     CheckName(specification);
     CheckHostPath(specification);
-    // Searches stay below the fuzzer's own directory unless the input climbs out with "..".
-    CheckSearch(SearchDirectory() + "/" + specification);
-    CheckSearch(specification.substr(PathPart(specification).size()));
+    // Searches stay inside the fuzzer's own directory, whose files nobody else changes: an input
+    // that climbs out with ".." would see other processes' files come and go between the
+    // listing and the count.
+    if (specification.find("..") == std::string::npos)
+        CheckSearch(SearchDirectory() + "/" + specification);
+    CheckSearch(SearchDirectory() + "/" + specification.substr(PathPart(specification).size()));
     return 0;
 }

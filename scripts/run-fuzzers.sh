@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for FUZZ_SECONDS over its committed corpus.
 set -euo pipefail
-build=${1:-build-fuzz}
+build=$(realpath "${1:-build-fuzz}")
 seconds=${FUZZ_SECONDS:-10}
 here=$(cd "$(dirname "$0")/.." && pwd)
 status=0
