@@ -299,3 +299,74 @@ TEST(ShowCalculating, BlinksAtRowTenColumnThirtyFour) {
     EXPECT_EQ(screen.ColourAt(10, 34), 23);
     EXPECT_EQ(screen.Text(10, 33, 10, 33), " ");
 }
+
+namespace {
+
+// Observation 1 form's latitude field as shown, screen row 5.
+std::string LatitudeShown(const HeadlessScreen& screen, int wait) {
+    const std::string rows = screen.SeenAt(wait);
+    std::istringstream lines(rows);
+    std::string row;
+    for (int r = 1; r <= 5 && std::getline(lines, row); ++r) {
+    }
+    return row;
+}
+
+// Runs `keys` in a scratch folder holding CAPE.SIT and returns the latitude row of observation
+// 1's form as the second case shows it.
+std::string SecondCaseLatitude(bool loadSite, const std::string& typedLatitude) {
+    CaseFile file = ReadCaseFile(CASES + "leo_circular_radec.case");
+    file["site.latitude"] = typedLatitude;
+    const auto home = std::filesystem::current_path();
+    char folder[] = "/tmp/tarnex-site-XXXXXX";
+    EXPECT_NE(mkdtemp(folder), nullptr);
+    std::ofstream(std::string(folder) + "/CAPE.SIT", std::ios::binary)
+        << "Cape\r\n-33.9249\r\n18.4241\r\n42\r\n10\r\n\r\n\r\n0\r\n";
+    std::filesystem::current_path(folder);
+    // Case 1: the site loaded (Load, the pattern, the list) or typed, observation 1 accepted
+    // with the site fields replaced, observation 2 cancelled; case 2: Keep, then look.
+    const std::vector<Key> siteKeys =
+        loadSite ? Keys({FIRST, FIRST, FIRST}) : SECOND; // Load, OK, the only file; or No
+    const FormStart start{true, 0, loadSite ? 4 : 1, true};
+    HeadlessScreen screen(Keys({FIRST, siteKeys, ObservationKeys(file, 1, start), FIRST,
+                                CANCEL_ENTRY, FIRST,                   // case 1
+                                FIRST, FIRST, CANCEL_ENTRY, SECOND})); // case 2: Keep
+    DriverState state;
+    EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(state.siteLoaded, loadSite);
+    const int keep = FirstSeen(screen, "Do you wish to keep the same Observing Site ?");
+    const int form = FirstSeen(screen, "Observation 1", keep + 1);
+    EXPECT_GT(keep, 0);
+    return form > 0 ? LatitudeShown(screen, form + 1) : ""; // past the form question
+}
+
+} // namespace
+
+TEST(RunCaseDriver, KeepsALoadedSiteAsTheFileHasItAndATypedSiteAsTyped) {
+    // A site from a file edited in the form comes back with the file's values after Keep.
+    EXPECT_NE(SecondCaseLatitude(true, "10").find("-33.9249"), std::string::npos);
+    // A typed site comes back as it was typed.
+    EXPECT_NE(SecondCaseLatitude(false, "12.5").find("+12.5000"), std::string::npos);
+}
+
+TEST(RunCaseDriver, EveryMathErrorCaseOffersEditAtTheHeightField) {
+    for (const std::string& path : CaseFilePaths()) {
+        const CaseFile file = ReadCaseFile(path);
+        if (file.at("expect.status") != "math-error")
+            continue;
+        HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, CANCEL_ENTRY, SECOND}));
+        DriverState state;
+        EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown) << path;
+        const int alert = FirstSeen(screen, "INTERNAL MATH ERROR");
+        ASSERT_GT(alert, 0) << path;
+        // Observation 1 again, its values kept, the cursor in the height field (screen row 19).
+        const std::string form = screen.SeenAt(alert + 1);
+        EXPECT_NE(form.find("Observation 1"), std::string::npos) << path;
+        EXPECT_NE(form.find(file.at("obs1.angle2")), std::string::npos) << path;
+        EXPECT_EQ(FirstSeen(screen, "Choose the form", alert), 0) << path;
+        EXPECT_TRUE(state.recoveryArmed) << path;
+        EXPECT_EQ(state.entryMode, 5) << path;
+    }
+}
