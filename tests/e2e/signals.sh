@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Ctrl+C and SIGTERM end the program with the terminal restored; standard input that is not a
+# Ctrl+C, SIGTERM and SIGHUP end the program with the terminal restored; standard input that is not a
 # terminal gets one line on standard error and exit status 2.
 source "$(dirname "$0")/lib.sh" "$1"
 start_shell 80 25
@@ -9,12 +9,16 @@ keys C-c
 wait_for 'EXIT=130'
 expect_terminal_restored
 
-run_tarnex
-wait_for 'Computes orbital elements'
+send_line clear
 shell=$(tmux -L "$SOCKET" display-message -p -t "$PANE" '#{pane_pid}')
-kill -TERM "$(pgrep -P "$shell" | head -n 1)"
-wait_for 'EXIT=143'
-expect_terminal_restored
+for signal in TERM HUP; do
+    run_tarnex
+    wait_for 'Computes orbital elements'
+    kill -"$signal" "$(pgrep -P "$shell" | head -n 1)"
+    wait_for "EXIT=$((128 + $(kill -l "$signal")))"
+    expect_terminal_restored
+    send_line clear
+done
 
 status=0
 "$BINARY" </dev/null 2>"$SCRATCH/err" >/dev/null || status=$?
