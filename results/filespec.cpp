@@ -138,3 +138,18 @@ std::string CheckFileName(const std::string& name) {
         return "Invalid File Name";
     return "OK";
 }
+
+std::string FileSpecificationErrorText(int16_t number) {
+    switch (number) {
+    case ERR_BAD_FILE_NUMBER:
+    case ERR_BAD_FILE_NAME:
+    case ERR_ACCESS:
+    case ERR_PATH_NOT_FOUND:
+        return "FileSpec is Incorrect";
+    case ERR_DEVICE_UNAVAILABLE:
+    case ERR_DISK_NOT_READY:
+        return "Drive Selected is Not Available";
+    default:
+        return "";
+    }
+}

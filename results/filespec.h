@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,7 @@
 // "OK" for a name of up to 8 characters with an optional extension of up to 3 after its first
 // ".", else "Invalid File Name". The empty name is invalid; the characters are not tested.
 [[nodiscard]] std::string CheckFileName(const std::string& name);
+
+// The alert text for a failed file specification: "FileSpec is Incorrect" for 52, 64, 75 and 76,
+// "Drive Selected is Not Available" for 68 and 71, "" for any other error number.
+[[nodiscard]] std::string FileSpecificationErrorText(int16_t number);

@@ -105,20 +105,10 @@ void Save(const SaveForm& form, const ResultTexts& texts) {
 } // namespace
 
 std::string SaveErrorText(int16_t number) {
-    switch (number) {
-    case ERR_BAD_FILE_NUMBER:
-    case ERR_BAD_FILE_NAME:
-    case ERR_ACCESS:
-    case ERR_PATH_NOT_FOUND:
-        return "FileSpec is Incorrect";
-    case ERR_FILE_NOT_FOUND:
+    if (number == ERR_FILE_NOT_FOUND)
         return "Specified File Not Found";
-    case ERR_DEVICE_UNAVAILABLE:
-    case ERR_DISK_NOT_READY:
-        return "Drive Selected is Not Available";
-    default:
-        return ErrorText(number);
-    }
+    const std::string text = FileSpecificationErrorText(number);
+    return text.empty() ? ErrorText(number) : text;
 }
 
 void OfferToSave(const ResultTexts& texts) {

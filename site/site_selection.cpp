@@ -51,23 +51,6 @@ bool EnterPattern(const std::string& pattern) {
     }
 }
 
-// The alert text for a failed count of matching files, or "" for an error the dialog does not
-// handle.
-std::string CountFailureText(int16_t number) {
-    switch (number) {
-    case ERR_BAD_FILE_NUMBER:
-    case ERR_BAD_FILE_NAME:
-    case ERR_ACCESS:
-    case ERR_PATH_NOT_FOUND:
-        return "FileSpec is Incorrect";
-    case ERR_DEVICE_UNAVAILABLE:
-    case ERR_DISK_NOT_READY:
-        return "Drive Selected is Not Available";
-    default:
-        return "";
-    }
-}
-
 // How the pattern entry ended.
 enum class PatternOutcome { Listed, Again, Cancelled };
 
@@ -78,7 +61,7 @@ PatternOutcome ListMatches(const std::string& pattern, std::vector<std::string>&
     try {
         count = CountMatchingFiles(pattern);
     } catch (const RuntimeError& error) {
-        const std::string text = CountFailureText(error.number);
+        const std::string text = FileSpecificationErrorText(error.number);
         if (text.empty())
             throw;
         std::ignore = ShowAlert(4, text, 10, 20, 12, 60, "OK", "", ""); // one button: go back
