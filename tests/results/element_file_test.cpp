@@ -3,13 +3,13 @@
 #include "results/result_texts.h"
 #include "tests/results/elements_fixture.h"
 #include "tests/results/support.h"
+#include "tests/support/unprivileged.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -133,11 +133,14 @@ TEST_F(ElementFileTest, RaisesTheNumbersOfTheFileErrors) {
 }
 
 TEST_F(ElementFileTest, RefusesAReadOnlyFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: a file without write permission is still written";
     const std::string path = dir.path + "/READONLY.TLE";
     WriteFile(path, "x");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    EXPECT_EQ(RaisedNumber([&] { AppendElementLines(path, FirstLines()); }), ERR_ACCESS);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0); // reachable when the body drops root's rights
+    const auto body = [&] {
+        EXPECT_EQ(RaisedNumber([&] { AppendElementLines(path, FirstLines()); }), ERR_ACCESS);
+        return !HasFailure();
+    };
+    EXPECT_TRUE(RunAsUnprivileged(body));
     EXPECT_EQ(ReadFile(path), "x");
 }

@@ -1,6 +1,7 @@
 #include "orbit/errors.h"
 #include "results/filespec.h"
 #include "tests/results/support.h"
+#include "tests/support/unprivileged.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -132,9 +133,13 @@ TEST_F(MatchingFilesTest, RaisesTheNumbersOfTheFailedSearch) {
 }
 
 TEST_F(MatchingFilesTest, RaisesAccessErrorForAnUnreadableDirectory) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: a directory without read permission is still read";
     ASSERT_EQ(chmod((dir.path + "/DIR.SIT").c_str(), 0), 0);
-    EXPECT_EQ(RaisedNumber([&] { std::ignore = CountMatchingFiles(dir.path + "/DIR.SIT/*"); }),
-              ERR_ACCESS);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0); // reachable when the body drops root's rights
+    const auto body = [&] {
+        EXPECT_EQ(
+            RaisedNumber([&] { std::ignore = CountMatchingFiles(dir.path + "/DIR.SIT/*"); }),
+            ERR_ACCESS);
+        return !HasFailure();
+    };
+    EXPECT_TRUE(RunAsUnprivileged(body));
 }

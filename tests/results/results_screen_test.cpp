@@ -1,13 +1,13 @@
 #include "results/results_screen.h"
 #include "tests/results/elements_fixture.h"
 #include "tests/results/support.h"
+#include "tests/support/unprivileged.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -208,16 +208,20 @@ TEST_F(SaveDialogTest, ShowsFileErrorsAndReturnsToTheFileField) {
 }
 
 TEST_F(SaveDialogTest, KeepsAReadOnlyFileAndSaysTheSpecificationIsIncorrect) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root: a file without write permission is still written";
     const std::string path = dir.path + "/RO.TLE";
     WriteFile(path, "x");
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    // Writable for the user the body runs as, who must create FIXED.TLE there.
+    ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
     const std::string fixed = dir.path + "/FIXED.TLE";
-    HeadlessScreen screen(
-        Keys({SaveAs("ISS", "25544U", path), {Key::Enter}, RetypeSpecification(fixed)}));
-    ShowResults(FirstSave());
-    EXPECT_GT(FirstSeen(screen, "FileSpec is Incorrect"), 0);
+    const auto body = [&] {
+        HeadlessScreen screen(
+            Keys({SaveAs("ISS", "25544U", path), {Key::Enter}, RetypeSpecification(fixed)}));
+        ShowResults(FirstSave());
+        EXPECT_GT(FirstSeen(screen, "FileSpec is Incorrect"), 0);
+        return !HasFailure();
+    };
+    EXPECT_TRUE(RunAsUnprivileged(body));
     EXPECT_EQ(ReadFile(path), "x");
     EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE));
 }

@@ -1,6 +1,7 @@
 #include "orbit/errors.h"
 #include "site/site_file.h"
 #include "site/site_records.h"
+#include "tests/support/unprivileged.h"
 #include "ui/headless.h"
 
 #include <cstdlib>
@@ -117,6 +118,26 @@ TEST_F(SiteFileScratch, RefusesHugeFilesAndFifosUnread) {
         EXPECT_EQ(ReadAnsweringEscape(path, alerted).result, SiteReadResult::NotLoaded) << path;
         EXPECT_TRUE(alerted) << path;
     }
+}
+
+TEST_F(SiteFileScratch, RefusesAFileItCannotRead) {
+    const std::string readable = directory + "/READABLE.SIT";
+    const std::string unreadable = directory + "/UNREAD.SIT";
+    std::filesystem::copy_file(DATA + "one_record.SIT", readable);
+    std::filesystem::copy_file(DATA + "one_record.SIT", unreadable);
+    ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+    ASSERT_EQ(chmod(directory.c_str(), 0755), 0); // reachable when the body drops root's rights
+    const auto body = [&] {
+        bool alerted = false;
+        EXPECT_EQ(ReadAnsweringEscape(readable, alerted).result, SiteReadResult::Loaded);
+        EXPECT_FALSE(alerted);
+        const SiteRead read = ReadAnsweringEscape(unreadable, alerted);
+        EXPECT_EQ(read.result, SiteReadResult::NotLoaded);
+        EXPECT_TRUE(alerted);
+        EXPECT_EQ(read.site.latitude, 0.0f);
+        return !HasFailure();
+    };
+    EXPECT_TRUE(RunAsUnprivileged(body));
 }
 
 TEST_F(SiteFileScratch, ReadsThroughBackslashesAndRefusesDrives) {
