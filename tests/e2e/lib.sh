@@ -82,14 +82,41 @@ expect_terminal_restored() {
     return 0
 }
 
-# Empties the focused edit field and types $1 into it.
+# Empties the focused edit field, which holds at most $2 characters (default 20), and types $1.
 replace_field() {
     keys End
-    tmux -L "$SOCKET" send-keys -t "$PANE" -N 20 BSpace
+    tmux -L "$SOCKET" send-keys -t "$PANE" -N "${2:-20}" BSpace
     type_text "$1"
 }
 
 # The value of key $2 in case file $1.
 case_value() {
     grep -m1 -F "$2 = " "$1" | sed "s/^$2 = //"
+}
+
+# Types the three observations of case file $1, from the first "Choose the form" question to
+# the results: every field, the site's too, is replaced by the case's text. $2 is the form the
+# first question offers first (default radec).
+type_observations() {
+    local file=$1 last_form=${2:-radec} n i form
+    local -a fields
+    for n in 1 2 3; do
+        wait_for 'Choose the form of the data entry'
+        form=$(case_value "$file" "obs$n.form")
+        [ "$form" != "$last_form" ] && keys Tab
+        keys Enter
+        last_form=$form
+        wait_for "Observation $n"
+        if [ "$n" -gt 1 ]; then keys BTab BTab BTab BTab; fi
+        fields=("$(case_value "$file" site.latitude)" "$(case_value "$file" site.longitude)"
+                "$(case_value "$file" site.altitude)" "$(case_value "$file" "obs$n.date")"
+                "$(case_value "$file" "obs$n.time")" "$(case_value "$file" "obs$n.angle1")"
+                "$(case_value "$file" "obs$n.angle2")")
+        [ "$n" -lt 3 ] && fields+=("$(case_value "$file" "obs$n.height")")
+        for i in "${!fields[@]}"; do
+            [ "$i" -gt 0 ] && keys Tab
+            replace_field "${fields[$i]}"
+        done
+        keys Enter
+    done
 }

@@ -12,25 +12,7 @@ wait_for 'Computes orbital elements'
 keys Enter                       # Continue
 wait_for 'Select Load or No'
 keys Tab Enter                   # No: the site is typed
-last_form=radec
-for n in 1 2 3; do
-    wait_for 'Choose the form of the data entry'
-    form=$(value "obs$n.form")
-    [ "$form" != "$last_form" ] && keys Tab
-    keys Enter
-    last_form=$form
-    wait_for "Observation $n"
-    if [ "$n" -gt 1 ]; then keys BTab BTab BTab BTab; fi
-    fields=("$(value site.latitude)" "$(value site.longitude)" "$(value site.altitude)"
-            "$(value obs$n.date)" "$(value obs$n.time)" "$(value obs$n.angle1)"
-            "$(value obs$n.angle2)")
-    [ "$n" -lt 3 ] && fields+=("$(value obs$n.height)")
-    for i in "${!fields[@]}"; do
-        [ "$i" -gt 0 ] && keys Tab
-        replace_field "${fields[$i]}"
-    done
-    keys Enter
-done
+type_observations "$CASE"
 wait_for 'Do you wish to save these data\?' 20
 expect_text 'Output Data'
 expect_text "$(value expect.epoch)"
