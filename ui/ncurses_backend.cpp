@@ -18,6 +18,26 @@ constexpr mmask_t MOUSE_EVENTS =
 const char* const TOO_SMALL =
     "TARNEX needs a terminal of at least 80 x 25; please enlarge the window.";
 
+// A key's escape sequence as terminals commonly send it.
+struct KeySequence {
+    const char* text;
+    int code;
+};
+
+// What xterm-like terminals, tmux, screen, the Linux console and rxvt send for the keys the
+// dialogs use. A terminal description may lack some of them (vt100 has no Home, End, Delete
+// or Shift+Tab; xterm's Home and End differ from tmux's): unknown, such a key would arrive as
+// Escape followed by its characters typed into the field.
+constexpr KeySequence COMMON_SEQUENCES[] = {
+    {"\033[Z", KEY_BTAB},   {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME},
+    {"\033[7~", KEY_HOME},  {"\033[F", KEY_END},    {"\033OF", KEY_END},
+    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+};
+
 volatile std::sig_atomic_t pendingSignal = 0;
 
 // Whether curses is started and not yet ended: the exit hook ends it if nobody else did.
@@ -70,6 +90,16 @@ chtype Narrow(char32_t c) {
         return ACS_DARROW;
     default:
         return '?';
+    }
+}
+
+// Teaches curses the common sequences its terminal description leaves unbound or binds to an
+// extended key the toolkit does not know (Linux binds Escape [ Z to one, Shift+Tab elsewhere).
+void AddCommonSequences() {
+    for (const KeySequence& sequence : COMMON_SEQUENCES) {
+        const int bound = key_defined(sequence.text);
+        if (bound == 0 || bound > KEY_MAX)
+            define_key(sequence.text, sequence.code);
     }
 }
 
@@ -226,6 +256,7 @@ void Start(Terminal& s, std::FILE* output, std::FILE* input) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    AddCommonSequences();
     set_escdelay(25);
     wtimeout(stdscr, 200); // a signal is noticed within this many milliseconds
     curs_set(0);
