@@ -29,13 +29,12 @@ struct KeySequence {
 // or Shift+Tab; xterm's Home and End differ from tmux's): unknown, such a key would arrive as
 // Escape followed by its characters typed into the field.
 constexpr KeySequence COMMON_SEQUENCES[] = {
-    {"\033[Z", KEY_BTAB},   {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},
-    {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},
-    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME},
-    {"\033[7~", KEY_HOME},  {"\033[F", KEY_END},    {"\033OF", KEY_END},
-    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},
-    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033[Z", KEY_BTAB},   {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT},   {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT},
+    {"\033OD", KEY_LEFT},   {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME}, {"\033[1~", KEY_HOME},
+    {"\033[7~", KEY_HOME},  {"\033[F", KEY_END},  {"\033OF", KEY_END},  {"\033[4~", KEY_END},
+    {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},  {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},
 };
 
 volatile std::sig_atomic_t pendingSignal = 0;
