@@ -15,8 +15,9 @@ namespace {
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr mmask_t MOUSE_EVENTS =
     BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_DOUBLE_CLICKED;
-const char* const TOO_SMALL =
-    "TARNEX needs a terminal of at least 80 x 25; please enlarge the window.";
+// Shown line by line, each wrapped at the terminal's width.
+const char* const TOO_SMALL[] = {"TARNEX needs a terminal of at least 80 x 25.",
+                                 "Please enlarge the window."};
 
 // A key's escape sequence as terminals commonly send it.
 struct KeySequence {
@@ -230,10 +231,11 @@ void CheckSize(Terminal& s) {
         return;
     }
     curs_set(0);
-    const std::string message = TOO_SMALL;
     const int width = std::max(columns, 1);
-    for (int k = 0; k * width < static_cast<int>(message.size()) && k < rows; ++k)
-        mvwaddnstr(stdscr, k, 0, message.c_str() + k * width, width);
+    int row = 0;
+    for (const std::string line : TOO_SMALL)
+        for (std::size_t at = 0; at < line.size() && row < rows; at += width)
+            mvwaddnstr(stdscr, row++, 0, line.c_str() + at, width);
     wrefresh(stdscr);
 }
 
