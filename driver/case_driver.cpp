@@ -206,6 +206,7 @@ void ShowCalculating() {
     LocateCursor(10, 34);
     SetForeground(23);
     PrintText("CALCULATING");
+    UpdateScreen(); // seen while the computation runs
 }
 
 Continuation RecoverFromError(DriverState& state, int16_t number) {
@@ -280,5 +281,6 @@ ProgramEnd RunCaseDriver(DriverState& state) {
         return ProgramEnd::AtOnce;
     HideMouse();
     PlainScreen();
+    UpdateScreen(); // the terminal is left cleared, also one without a screen of its own
     return ProgramEnd::Shutdown;
 }

@@ -180,6 +180,12 @@ void SoundBell() {
     t.backend->Present(t.screen);
 }
 
+void UpdateScreen() {
+    Toolkit& t = State();
+    if (t.backend != nullptr)
+        t.backend->Present(t.screen);
+}
+
 void UseBackend(Backend* backend) {
     Toolkit& t = State();
     t = Toolkit{};

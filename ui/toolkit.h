@@ -115,3 +115,7 @@ void ClearScreen();                          // every cell blank in the console 
 void LocateCursor(int row, int col);         // console print position, screen row and column
 void PrintText(const std::string& text);     // at the console print position, which moves on
 void SoundBell();                            // one BEL to the terminal
+
+// Sends the screen as it stands to the terminal without waiting for a key: for what must be
+// seen during a computation, or when the program ends.
+void UpdateScreen();

@@ -71,6 +71,8 @@ TEST(RunCaseDriver, QuitInTheIntroductionEndsWithoutTheClosingQuestion) {
     EXPECT_FALSE(EverSeen(screen, "Do Another Case ??"));
     EXPECT_FALSE(state.continueChosen);
     EXPECT_EQ(screen.Text(1, 1, 25, 80).find_first_not_of(" \n"), std::string::npos);
+    UseBackend(nullptr); // what the terminal was sent last: the cleared screen, not the box
+    EXPECT_EQ(screen.All().find_first_not_of(" \n"), std::string::npos);
 }
 
 TEST(RunCaseDriver, CancelledEntryLeadsToTheClosingQuestion) {
@@ -298,6 +300,9 @@ TEST(ShowCalculating, BlinksAtRowTenColumnThirtyFour) {
     EXPECT_EQ(screen.Text(10, 34, 10, 44), "CALCULATING");
     EXPECT_EQ(screen.ColourAt(10, 34), 23);
     EXPECT_EQ(screen.Text(10, 33, 10, 33), " ");
+    UseBackend(nullptr); // sent to the terminal before the computation starts
+    EXPECT_EQ(screen.Text(10, 34, 10, 44), "CALCULATING");
+    EXPECT_EQ(screen.ColourAt(10, 34), 23);
 }
 
 namespace {
