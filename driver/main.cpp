@@ -5,8 +5,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -17,7 +19,14 @@ namespace {
 // Runs the case loop on the terminal; every path out restores the terminal before anything
 // is written to standard error.
 int RunOnTerminal() {
-    auto terminal = std::make_unique<NcursesBackend>();
+    std::unique_ptr<NcursesBackend> terminal;
+    try {
+        terminal = std::make_unique<NcursesBackend>();
+    } catch (const std::runtime_error& failure) { // e.g. a terminal type curses does not know
+        const char* type = std::getenv("TERM");
+        std::fprintf(stderr, "tarnex: %s (TERM=%s)\n", failure.what(), type ? type : "");
+        return 1;
+    }
     UseBackend(terminal.get());
     try {
         DriverState state;
