@@ -30,6 +30,10 @@ Outcome RunOnPty(const std::string& program, const char* type) {
         return outcome;
     if (child == 0) {
         setenv("TERM", type, 1);
+        // A sanitized build: curses keeps what it allocated for a terminal it cannot start.
+        const char* options = getenv("ASAN_OPTIONS");
+        const std::string asan = std::string(options ? options : "") + ":detect_leaks=0";
+        setenv("ASAN_OPTIONS", asan.c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
