@@ -2,15 +2,11 @@
 // backend sends for a full screen and for one character typed into an edit field. The backend
 // writes into a temporary file instead of a terminal, on an 80x25 xterm.
 
+#include "bench/common_terminal.h"
 #include "ui/ncurses_backend.h"
 #include "ui/toolkit.h"
 
 #include <benchmark/benchmark.h>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,24 +28,6 @@ void DrawForm() {
     }
     AddButton(1, 2, "OK", 21, 25, 0, 0, 1);
     AddButton(2, 1, "Cancel", 21, 42, 0, 0, 1);
-}
-
-// A backend on a temporary file, counting what is written to it.
-struct FileTerminal {
-    std::FILE* output = std::tmpfile();
-    std::FILE* input = std::fopen("/dev/null", "r");
-    long Written() const {
-        struct stat info = {};
-        fstat(fileno(output), &info);
-        return static_cast<long>(info.st_size);
-    }
-};
-
-void PrepareEnvironment() {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    std::setlocale(LC_ALL, "C.UTF-8");
 }
 
 // Types a character and takes it back, again and again, then ends the dialog with Enter.
@@ -96,17 +74,16 @@ void BM_PresentFullScreen(benchmark::State& state) {
         const ScreenCells blank = CurrentScreen();
         terminal.Present(blank);
         for (auto _ : state) {
-            const long before = file.Written();
+            const long before = BytesWritten(file);
             terminal.Present(form); // every cell of the window changes
-            bytes += file.Written() - before;
+            bytes += BytesWritten(file) - before;
             terminal.Present(blank);
         }
         terminal.Close();
     }
     state.counters["bytes_per_form_drawn"] =
         benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
-    std::fclose(file.output);
-    std::fclose(file.input);
+    CloseFileTerminal(file);
 }
 BENCHMARK(BM_PresentFullScreen);
 
@@ -122,16 +99,16 @@ void BM_TypeIntoField(benchmark::State& state) {
             UseBackend(&typing);
             DrawForm();
             terminal.Present(CurrentScreen());
-            const long before = file.Written();
+            const long before = BytesWritten(file);
             RunDialog(0, 4);
-            bytesPerKey = static_cast<double>(file.Written() - before) / static_cast<double>(keys);
+            bytesPerKey =
+                static_cast<double>(BytesWritten(file) - before) / static_cast<double>(keys);
         }
         UseBackend(nullptr);
         terminal.Close();
     }
     state.counters["bytes_per_key"] = benchmark::Counter(bytesPerKey);
-    std::fclose(file.output);
-    std::fclose(file.input);
+    CloseFileTerminal(file);
 }
 BENCHMARK(BM_TypeIntoField)->Iterations(3)->Unit(benchmark::kMillisecond);
 
