@@ -95,10 +95,11 @@ case_value() {
 }
 
 # Types the three observations of case file $1, from the first "Choose the form" question to
-# the results: every field, the site's too, is replaced by the case's text. $2 is the form the
-# first question offers first (default radec).
+# the results: every field is replaced by the case's text. $2 is the form the first question
+# offers first (default radec). With $3 = loaded, observation 1 shows a site that came from a
+# file (or was kept) and opens on its date field: its site fields are left as shown.
 type_observations() {
-    local file=$1 last_form=${2:-radec} n i form
+    local file=$1 last_form=${2:-radec} site=${3:-typed} n i form
     local -a fields
     for n in 1 2 3; do
         wait_for 'Choose the form of the data entry'
@@ -108,10 +109,13 @@ type_observations() {
         last_form=$form
         wait_for "Observation $n"
         if [ "$n" -gt 1 ]; then keys BTab BTab BTab BTab; fi
-        fields=("$(case_value "$file" site.latitude)" "$(case_value "$file" site.longitude)"
-                "$(case_value "$file" site.altitude)" "$(case_value "$file" "obs$n.date")"
-                "$(case_value "$file" "obs$n.time")" "$(case_value "$file" "obs$n.angle1")"
-                "$(case_value "$file" "obs$n.angle2")")
+        fields=()
+        if [ "$n" -gt 1 ] || [ "$site" != loaded ]; then
+            fields=("$(case_value "$file" site.latitude)" "$(case_value "$file" site.longitude)"
+                    "$(case_value "$file" site.altitude)")
+        fi
+        fields+=("$(case_value "$file" "obs$n.date")" "$(case_value "$file" "obs$n.time")"
+                 "$(case_value "$file" "obs$n.angle1")" "$(case_value "$file" "obs$n.angle2")")
         [ "$n" -lt 3 ] && fields+=("$(case_value "$file" "obs$n.height")")
         for i in "${!fields[@]}"; do
             [ "$i" -gt 0 ] && keys Tab
