@@ -1,6 +1,10 @@
 # Every target of ours gets the same warnings, treated as errors.
 function(tarnex_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    # GCC 12 at -O3 reports a false -Wrestrict inside std::string concatenation.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
 endfunction()
 
 # A GoogleTest program of one tests/ folder: its files listed, its cases discovered.
