@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -34,12 +35,29 @@ bool IsWritableTarget(int fd, const struct stat& status) {
     return S_ISCHR(status.st_mode) && isatty(fd) == 0;
 }
 
-// Writes all of `block`, or raises after cutting an ordinary file back to `originalSize`.
-void WriteBlock(int fd, const std::string& block, bool ordinaryFile, off_t originalSize) {
+// One write(2) of `block`, retried when interrupted; errno as the write left it. A write past
+// the file size limit (ulimit -f) raises SIGXFSZ, which would end the program and lose the
+// case: ignored for the write, the limit makes it fail with EFBIG or stop short instead.
+ssize_t WriteOnce(int fd, const std::string& block) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction saved {};
+    const bool replaced = sigaction(SIGXFSZ, &ignore, &saved) == 0;
     ssize_t written = -1;
     do {
         written = write(fd, block.data(), block.size());
     } while (written < 0 && errno == EINTR);
+    const int writeErrno = errno;
+    if (replaced)
+        sigaction(SIGXFSZ, &saved, nullptr);
+    errno = writeErrno;
+    return written;
+}
+
+// Writes all of `block`, or raises after cutting an ordinary file back to `originalSize`.
+void WriteBlock(int fd, const std::string& block, bool ordinaryFile, off_t originalSize) {
+    const ssize_t written = WriteOnce(fd, block);
     const int writeErrno = errno;
     if (written == static_cast<ssize_t>(block.size()))
         return;

@@ -132,6 +132,26 @@ TEST_F(ElementFileTest, RaisesTheNumbersOfTheFileErrors) {
     EXPECT_EQ(ReadFile(dir.path + "/FILE"), "x");
 }
 
+// At the file size limit (ulimit -f) the save fails with 61 and the program goes on: the
+// signal the limit raises must not end it. Run in a child, with the signal's default action.
+TEST_F(ElementFileTest, ReportsTheFileSizeLimitAsDiskFull) {
+    const std::string path = dir.path + "/OLD.TLE";
+    const std::string before = ReadFile(ONE_SAVE);
+    WriteFile(path, before);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limited{};
+            getrlimit(RLIMIT_FSIZE, &limited);
+            limited.rlim_cur = before.size();
+            const bool limitSet = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+            const int number = RaisedNumber([&] { AppendElementLines(path, SecondLines()); });
+            _exit(limitSet && number == ERR_DISK_FULL ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(path), before);
+}
+
 TEST_F(ElementFileTest, RefusesAReadOnlyFile) {
     const std::string path = dir.path + "/READONLY.TLE";
     WriteFile(path, "x");
