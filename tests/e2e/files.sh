@@ -2,7 +2,8 @@
 # Files that cannot be used, in a real terminal. Site files picked in the FileSpec dialog that
 # are huge, binary or unreadable are refused with the site-file alert; a directory or a FIFO
 # named like a site file is never listed. Element sets saved to a full device, a missing
-# directory, a directory or a read-only file give their alerts and the form again on the file
+# directory, a directory, a read-only file or a file at the size limit (ulimit -f) give their
+# alerts and the form again on the file
 # field; the good file then typed takes exactly one more group each time, and nothing else
 # changes. As root the program runs as an unprivileged user, so that permissions hold.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -42,8 +43,10 @@ printf 'EARLIER SAVES\r\n' >"$WORK/GOOD.TLE"
 printf 'READ ONLY\r\n' >"$WORK/RO.TLE"
 chmod 444 "$WORK/RO.TLE"
 mkdir "$WORK/DIR.TLE"
+head -c 1024 /dev/zero >"$WORK/BIG.TLE" # at the limit of 1 KiB set for the program
 cp "$WORK/GOOD.TLE" "$SCRATCH/good.before"
 cp "$WORK/RO.TLE" "$SCRATCH/ro.before"
+cp "$WORK/BIG.TLE" "$SCRATCH/big.before"
 if [ -n "$RUN_AS" ]; then
     chmod 755 "$SCRATCH"
     chown -R 65534:65534 "$WORK"
@@ -64,7 +67,7 @@ expect_focus_after() {
 }
 
 start_shell 80 25
-send_line "cd '$WORK' && $RUN_AS '$BINARY'; echo EXIT=\$?"
+send_line "cd '$WORK' && ulimit -f 1 && $RUN_AS '$BINARY'; echo EXIT=\$?"
 wait_for 'Computes orbital elements'
 keys Enter                       # Continue
 wait_for 'Select Load or No'
@@ -106,7 +109,7 @@ keys Enter
 printf '%s\r\n%s\r\n%s\r\n' "$(value expect.line0)" "$(value expect.line1)" \
     "$(value expect.line2)" >"$SCRATCH/group"
 failures=("/dev/full=Disk full" "NODIR/X.TLE=FileSpec is Incorrect"
-          "DIR.TLE=FileSpec is Incorrect")
+          "DIR.TLE=FileSpec is Incorrect" "BIG.TLE=Disk full")
 [ "$PERMISSIONS" = yes ] && failures+=("RO.TLE=FileSpec is Incorrect")
 saves=0
 for failure in "${failures[@]}"; do
@@ -131,6 +134,7 @@ for failure in "${failures[@]}"; do
     for _ in $(seq "$saves"); do cat "$SCRATCH/group" >>"$SCRATCH/good.expected"; done
     cmp "$SCRATCH/good.expected" "$WORK/GOOD.TLE" || fail "GOOD.TLE after $saves saves"
     cmp "$SCRATCH/ro.before" "$WORK/RO.TLE" || fail "the read-only file changed"
+    cmp "$SCRATCH/big.before" "$WORK/BIG.TLE" || fail "the file at the size limit changed"
     [ -z "$(ls -A "$WORK/DIR.TLE")" ] || fail "something was written into DIR.TLE"
     [ ! -e "$WORK/NODIR" ] || fail "the missing directory was made"
     keys Enter                   # OK: another case
