@@ -12,13 +12,27 @@
 
 namespace {
 
+// A descriptor that is closed once, on every way out, and whether opening it made the file.
+struct OpenFile {
+    int fd = -1;
+    bool created = false;
+};
+
 // Opens the file for appending, creating it when missing, and without waiting on a FIFO or a
 // device that has no reader. Raises 76 when a directory of the path is missing.
-int OpenForAppending(const std::string& path) {
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+OpenFile OpenForAppending(const std::string& path) {
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(path.c_str(), flags);
+    bool created = false;
+    if (fd < 0 && errno == ENOENT) {
+        // Made here, so that a save that fails can take away the file it made.
+        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = open(path.c_str(), flags); // made by someone else meanwhile
+    }
     if (fd >= 0)
-        return fd;
+        return {fd, created};
     // With O_CREAT a missing name is made, so ENOENT means a missing directory on the way.
     if (errno == ENOENT)
         throw RuntimeError{ERR_PATH_NOT_FOUND};
@@ -69,11 +83,6 @@ void WriteBlock(int fd, const std::string& block, bool ordinaryFile, off_t origi
     throw RuntimeError{ErrorFromErrno(writeErrno)};
 }
 
-// A descriptor that is closed once, on every way out.
-struct OpenFile {
-    int fd = -1;
-};
-
 void CloseQuietly(OpenFile& file) {
     if (file.fd >= 0)
         std::ignore = close(file.fd); // already failing: the first error is the one reported
@@ -123,11 +132,13 @@ ElementLines BuildElementLines(const std::string& name, const std::string& ident
 void AppendElementLines(const std::string& specification, const ElementLines& lines) {
     const std::string path = HostPath(specification);
     const std::string block = lines.nameLine + "\r\n" + lines.line1 + "\r\n" + lines.line2 + "\r\n";
-    OpenFile file{OpenForAppending(path)};
+    OpenFile file = OpenForAppending(path);
     try {
         WriteAndClose(file, block);
     } catch (const RuntimeError&) {
         CloseQuietly(file);
+        if (file.created)
+            std::ignore = unlink(path.c_str()); // a failed save leaves no file of its own
         throw;
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/support/unprivileged.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -150,6 +151,24 @@ TEST_F(ElementFileTest, ReportsTheFileSizeLimitAsDiskFull) {
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(ElementFileTest, AFailedSaveToANewFileLeavesNoFile) {
+    const std::string path = dir.path + "/NEW.TLE";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limited{};
+            getrlimit(RLIMIT_FSIZE, &limited);
+            limited.rlim_cur = 10; // the file is made, the lines do not fit
+            const bool limitSet = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+            const int number = RaisedNumber([&] { AppendElementLines(path, FirstLines()); });
+            _exit(limitSet && number == ERR_DISK_FULL ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    AppendElementLines(path, FirstLines()); // without the limit the same save makes the file
+    EXPECT_EQ(ReadFile(path), ReadFile(ONE_SAVE));
 }
 
 TEST_F(ElementFileTest, RefusesAReadOnlyFile) {
