@@ -1,10 +1,9 @@
-#include <array>
-
-#include <benchmark/benchmark.h>
-
 #include "orbit/elements.h"
 #include "orbit/solver.h"
 #include "orbit/time.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
 
 // Allocations made by the program so far (bench/orbit_allocations.cpp).
 long AllocationCount();
@@ -27,8 +26,9 @@ CaseObservations Observations(double latitude, double longitude, double altitude
         const Typed& t = typed[k];
         const JulianInstant instant =
             JulianDate(year, month, day + HmsToDayFraction(t.hours, t.minutes, t.seconds));
-        observations[k] = {latitude, longitude, altitude, instant.julianDayNumber,
-                           instant.dayFraction, azElForm, t.angle1, t.angle2, t.height};
+        observations[k] = {
+            latitude, longitude, altitude, instant.julianDayNumber, instant.dayFraction, azElForm,
+            t.angle1, t.angle2,  t.height};
     }
     return observations;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "orbit/records.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "orbit/records.h"
 
 // The normalised, fixed-width texts of one observation, kept for re-editing.
 struct ObservationText {

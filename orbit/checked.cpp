@@ -1,9 +1,9 @@
 #include "orbit/checked.h"
 
+#include "orbit/errors.h"
+
 #include <cmath>
 #include <limits>
-
-#include "orbit/errors.h"
 
 void RequireFinite(double x) {
     if (!std::isfinite(x))
@@ -62,13 +62,13 @@ int64_t FloorInRange(double x, double low, double high) {
 } // namespace
 
 int16_t FloorToInt16(double x) {
-    return static_cast<int16_t>(FloorInRange(x, std::numeric_limits<int16_t>::min(),
-                                             std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        FloorInRange(x, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 int32_t FloorToInt32(double x) {
-    return static_cast<int32_t>(FloorInRange(x, std::numeric_limits<int32_t>::min(),
-                                             std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        FloorInRange(x, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int16_t ToInt16(int64_t x) {

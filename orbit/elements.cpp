@@ -1,10 +1,10 @@
 #include "orbit/elements.h"
 
-#include <cmath>
-
 #include "orbit/checked.h"
 #include "orbit/errors.h"
 #include "orbit/vectors.h"
+
+#include <cmath>
 
 ElementSet ComputeElements(const OrbitState& state, const ReducedCase& reduced,
                            const SolveResult& result) {
@@ -20,8 +20,7 @@ ElementSet ComputeElements(const OrbitState& state, const ReducedCase& reduced,
     const double a = state.a;
     // Lagrange coefficients from observation 2 to observation 3, then the velocity at 2.
     const double f = Finite(1.0 - CheckedDivide(Finite((1.0 - state.cosE32) * a), r2));
-    const double g =
-        Finite(reduced.tau3 - CheckedPow(a, 1.5) * Finite(state.dE32 - state.sinE32));
+    const double g = Finite(reduced.tau3 - CheckedPow(a, 1.5) * Finite(state.dE32 - state.sinE32));
     const Vec3 vel2 = VecScale(VecSub(state.rv3, VecScale(state.rv2, f)), CheckedDivide(1.0, g));
     const Vec3& w = state.w;
     elements.inclination = AngleOf(

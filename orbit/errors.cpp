@@ -4,20 +4,34 @@
 
 std::string ErrorText(int16_t number) {
     switch (number) {
-    case ERR_INVALID_ARGUMENT: return "Illegal function call";
-    case ERR_OVERFLOW: return "Overflow";
-    case ERR_SUBSCRIPT: return "Subscript out of range";
-    case ERR_DIVISION_BY_ZERO: return "Division by zero";
-    case ERR_BAD_FILE_NUMBER: return "Bad file name or number";
-    case ERR_FILE_NOT_FOUND: return "File not found";
-    case ERR_DISK_FULL: return "Disk full";
-    case ERR_PAST_END_OF_FILE: return "Input past end of file";
-    case ERR_BAD_FILE_NAME: return "Bad file name";
-    case ERR_DEVICE_UNAVAILABLE: return "Device unavailable";
-    case ERR_DISK_NOT_READY: return "Disk not ready";
-    case ERR_ACCESS: return "Path/File access error";
-    case ERR_PATH_NOT_FOUND: return "Path not found";
-    default: return "Unprintable error";
+    case ERR_INVALID_ARGUMENT:
+        return "Illegal function call";
+    case ERR_OVERFLOW:
+        return "Overflow";
+    case ERR_SUBSCRIPT:
+        return "Subscript out of range";
+    case ERR_DIVISION_BY_ZERO:
+        return "Division by zero";
+    case ERR_BAD_FILE_NUMBER:
+        return "Bad file name or number";
+    case ERR_FILE_NOT_FOUND:
+        return "File not found";
+    case ERR_DISK_FULL:
+        return "Disk full";
+    case ERR_PAST_END_OF_FILE:
+        return "Input past end of file";
+    case ERR_BAD_FILE_NAME:
+        return "Bad file name";
+    case ERR_DEVICE_UNAVAILABLE:
+        return "Device unavailable";
+    case ERR_DISK_NOT_READY:
+        return "Disk not ready";
+    case ERR_ACCESS:
+        return "Path/File access error";
+    case ERR_PATH_NOT_FOUND:
+        return "Path not found";
+    default:
+        return "Unprintable error";
     }
 }
 
@@ -28,20 +42,26 @@ bool IsMathError(int16_t number) {
 
 int16_t ErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
-    case ENOENT: return ERR_FILE_NOT_FOUND;
+    case ENOENT:
+        return ERR_FILE_NOT_FOUND;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ERR_DISK_FULL;
+    case EFBIG:
+        return ERR_DISK_FULL;
     case ENAMETOOLONG:
-    case EINVAL: return ERR_BAD_FILE_NAME;
+    case EINVAL:
+        return ERR_BAD_FILE_NAME;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-    case EEXIST: return ERR_ACCESS;
+    case EEXIST:
+        return ERR_ACCESS;
     case ENOTDIR:
-    case ELOOP: return ERR_PATH_NOT_FOUND;
-    default: return ERR_DISK_NOT_READY;
+    case ELOOP:
+        return ERR_PATH_NOT_FOUND;
+    default:
+        return ERR_DISK_NOT_READY;
     }
 }

@@ -1,10 +1,10 @@
 #include "orbit/reduction.h"
 
-#include <cmath>
-
 #include "orbit/checked.h"
 #include "orbit/time.h"
 #include "orbit/vectors.h"
+
+#include <cmath>
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "orbit/solver.h"
 
-#include <cmath>
-#include <tuple>
-
 #include "orbit/checked.h"
 #include "orbit/errors.h"
 #include "orbit/vectors.h"
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 
 // Single-precision values of 1e-6 and 0.04, widened.
-const double TOLERANCE = static_cast<double>(1e-6f);   // Earth radii
+const double TOLERANCE = static_cast<double>(1e-6f);     // Earth radii
 const double RELATIVE_STEP = static_cast<double>(0.04f); // of r1 or r2
 const int MAXIMUM_PASSES = 100;
 const double PLANE_TEST = 1e-12;
@@ -78,8 +78,8 @@ AnomalyDifferences EllipseAnomalies(const Geometry& g, OrbitState& state) {
     const double p = state.p;
     const double a = state.a;
     state.n = CheckedDivide(KE, CheckedPow(a, 1.5));
-    const double s = CheckedDivide(Finite(CheckedSqrt(1.0 - state.eSquared) * g.r2 *
-                                          state.eSinNu2), p); // e sin E2
+    const double s = CheckedDivide(Finite(CheckedSqrt(1.0 - state.eSquared) * g.r2 * state.eSinNu2),
+                                   p);                                                  // e sin E2
     const double c = CheckedDivide(Finite((state.eSquared + state.eCosNu2) * g.r2), p); // e cos E2
     const double rootAP = CheckedSqrt(Finite(a * p));
     state.sinE32 = Finite(CheckedDivide(g.r3, rootAP) * g.sin32 -
@@ -102,8 +102,8 @@ AnomalyDifferences HyperbolaAnomalies(const Geometry& g, OrbitState& state) {
     state.a = -state.a;
     const double a = state.a;
     state.n = CheckedDivide(KE, CheckedPow(a, 1.5));
-    const double sh = CheckedDivide(Finite(CheckedSqrt(state.eSquared - 1.0) * g.r2 *
-                                           state.eSinNu2), p); // e sinh F2
+    const double sh = CheckedDivide(
+        Finite(CheckedSqrt(state.eSquared - 1.0) * g.r2 * state.eSinNu2), p); // e sinh F2
     const double ch = CheckedDivide(Finite((state.eSquared + state.eCosNu2) * g.r2), p);
     const double rootAP = CheckedSqrt(Finite(a * p));
     const double sinhF32 = Finite(CheckedDivide(g.r3, rootAP) * g.sin32 -

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "orbit/reduction.h"
+
+#include <cstdint>
 
 // Written by every residual evaluation and read by the element conversion after the final one.
 // Each evaluation overwrites only the fields its path computes; the driver keeps one for the run.
@@ -35,7 +35,7 @@ struct SolveResult {
     int16_t status = 0; // of the last evaluation
     double r1 = 0;      // final geocentric distances, Earth radii
     double r2 = 0;
-    int passes = 0;     // passes of the iteration made
+    int passes = 0; // passes of the iteration made
 };
 
 // Residuals at distances r1, r2 (Earth radii); updates `state`. Raises nothing: an arithmetic

@@ -1,9 +1,9 @@
 #include "orbit/time.h"
 
+#include "orbit/checked.h"
+
 #include <cmath>
 #include <cstdint>
-
-#include "orbit/checked.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ JulianInstant JulianDate(int16_t year, int16_t month, double day) {
     // Toward zero: the year less 1 for January, the year itself otherwise.
     const int32_t x = year + static_cast<int32_t>(std::trunc((month - 9) / 7.0));
     const int32_t c = FloorToInt32(3.0 * (std::floor(x / 100.0) + 1.0) / 4.0);
-    const int64_t dayNumber = int64_t{367} * year - b - c + FloorToInt32(275.0 * month / 9.0) +
-                              wholeDay + 1721027 + 2;
+    const int64_t dayNumber =
+        int64_t{367} * year - b - c + FloorToInt32(275.0 * month / 9.0) + wholeDay + 1721027 + 2;
     JulianInstant instant{ToInt32(dayNumber), fraction};
     if (fraction < 0.0) {
         fraction = fraction + 1.0;
@@ -56,8 +56,8 @@ HoursMinutesSeconds GreenwichSiderealTime(int32_t julianDayNumber, double dayFra
     // Whole centuries contribute only their remainder, which keeps the large term from
     // swamping the day's fraction.
     const int32_t k = FloorToInt32(t0);
-    const int32_t v = ToInt32(int64_t{julianDayNumber} -
-                              (int64_t{k} * DAYS_PER_CENTURY + J2000_DAY_NUMBER));
+    const int32_t v =
+        ToInt32(int64_t{julianDayNumber} - (int64_t{k} * DAYS_PER_CENTURY + J2000_DAY_NUMBER));
     const double tf = (v + 0.5) / DAYS_PER_CENTURY;
     double g = k * GMST_CENTURY_REMAINDER + GMST_CONSTANT;
     g = g + tf * GMST_RATE;

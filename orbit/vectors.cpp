@@ -1,8 +1,8 @@
 #include "orbit/vectors.h"
 
-#include <cmath>
-
 #include "orbit/checked.h"
+
+#include <cmath>
 
 namespace {
 

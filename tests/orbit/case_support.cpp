@@ -1,17 +1,17 @@
 #include "case_support.h"
 
+#include "entry/checks.h"
+#include "orbit/errors.h"
+#include "orbit/solver.h"
+#include "orbit/time.h"
+#include "orbit/vectors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "entry/checks.h"
-#include "orbit/errors.h"
-#include "orbit/solver.h"
-#include "orbit/time.h"
-#include "orbit/vectors.h"
 
 std::vector<CaseFile> ReadCaseFiles() {
     const char* folder = std::getenv("TARNEX_CASES");
@@ -92,8 +92,8 @@ EnteredCase EnterCase(const CaseFile& file) {
             o.azElForm = 0;
             int16_t raHours = 0, raMinutes = 0;
             double raSeconds = 0;
-            Accept(CheckTimeText(angle1, raHours, raMinutes, raSeconds, normalised),
-                   obs + "angle1", entered);
+            Accept(CheckTimeText(angle1, raHours, raMinutes, raSeconds, normalised), obs + "angle1",
+                   entered);
             o.azimuthOrRightAscension = HmsToDegrees(raHours, raMinutes, raSeconds);
             Accept(CheckAngleText(angle2, o.elevationOrDeclination, 2), obs + "angle2", entered);
         }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <vector>
-
 #include "orbit/elements.h"
 #include "orbit/records.h"
 #include "orbit/reduction.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 // One *.case file: its keys and values, byte for byte after the first " = ".
 struct CaseFile {

@@ -1,11 +1,10 @@
-#include <cstdio>
-#include <string>
-
-#include <gtest/gtest.h>
-
 #include "case_support.h"
 #include "orbit/time.h"
 #include "orbit/vectors.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 

@@ -1,14 +1,12 @@
 #include "orbit/checked.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
 
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <tuple>
-
-#include <gtest/gtest.h>
-
-#include "orbit/errors.h"
-#include "orbit/vectors.h"
 
 namespace {
 
@@ -64,14 +62,32 @@ TEST(CheckedArithmetic, RaisesTheNumberOfEachFailure) {
         {"AngleOf overflow in y / x", [] { std::ignore = AngleOf(1e-300, 1e300); }, 6},
         {"ApproxTransferTime negative radius", [] { std::ignore = ApproxTransferTime(-1, -2, 1); },
          5},
-        {"VecDot overflow", [] { std::ignore = VecDot({{1e200, 0, 0}}, {{1e200, 0, 0}}); }, 6},
-        {"VecNorm overflow", [] { std::ignore = VecNorm({{1e200, 1e200, 0}}); }, 6},
-        {"VecCross overflow", [] { std::ignore = VecCross({{0, 1e200, 0}}, {{0, 0, 1e200}}); }, 6},
-        {"VecScale overflow", [] { std::ignore = VecScale({{0, 1e200, 0}}, 1e200); }, 6},
-        {"NormalizeDegrees infinity", [] {
+        {"VecDot overflow",
+         [] {
+             std::ignore = VecDot({{1e200, 0, 0}}, {{1e200, 0, 0}});
+         },
+         6},
+        {"VecNorm overflow",
+         [] {
+             std::ignore = VecNorm({{1e200, 1e200, 0}});
+         },
+         6},
+        {"VecCross overflow",
+         [] {
+             std::ignore = VecCross({{0, 1e200, 0}}, {{0, 0, 1e200}});
+         },
+         6},
+        {"VecScale overflow",
+         [] {
+             std::ignore = VecScale({{0, 1e200, 0}}, 1e200);
+         },
+         6},
+        {"NormalizeDegrees infinity",
+         [] {
              double d = INF;
              NormalizeDegrees(d);
-         }, 6},
+         },
+         6},
     });
 }
 

@@ -1,10 +1,3 @@
-#include <cmath>
-#include <functional>
-#include <random>
-#include <tuple>
-
-#include <gtest/gtest.h>
-
 #include "case_support.h"
 #include "forward_model.h"
 #include "orbit/elements.h"
@@ -12,6 +5,12 @@
 #include "orbit/solver.h"
 #include "orbit/time.h"
 #include "orbit/vectors.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -33,8 +32,8 @@ ReducedCase LeoCase() {
     CaseObservations observations{};
     const double minutes[] = {-2, 0, 2};
     for (std::size_t k = 0; k < 3; ++k) {
-        observations[k] = Observe(orbit, minutes[k], 2460385, 0.5625 + minutes[k] / 1440.0, 30,
-                                  -60, 100, 0);
+        observations[k] =
+            Observe(orbit, minutes[k], 2460385, 0.5625 + minutes[k] / 1440.0, 30, -60, 100, 0);
         observations[k].heightEstimate = k < 2 ? 600 : 0;
     }
     return ReduceCase(observations, CheckTimeOrder(observations));
@@ -114,8 +113,14 @@ TEST(SolveOrbit, AppliesTheLastCorrectionAfterOneHundredPasses) {
     for (std::size_t k = 0; k < 3; ++k) {
         const Typed& t = typed[k];
         const JulianInstant instant = JulianDate(2024, 5, 10 + HmsToDayFraction(t.hour, 50, 0));
-        observations[k] = {35.6762, 139.6503, 40, instant.julianDayNumber, instant.dayFraction, 0,
-                           HmsToDegrees(t.raHours, t.raMinutes, t.raSeconds), t.declination,
+        observations[k] = {35.6762,
+                           139.6503,
+                           40,
+                           instant.julianDayNumber,
+                           instant.dayFraction,
+                           0,
+                           HmsToDegrees(t.raHours, t.raMinutes, t.raSeconds),
+                           t.declination,
                            t.height};
     }
     const ReducedCase reduced = ReduceCase(observations, CheckTimeOrder(observations));
@@ -254,8 +259,8 @@ TEST(OrbitDetermination, NeverReturnsNanOrInfinity) {
             continue;
         ++solved;
         const ElementSet& e = outcome.elements;
-        for (const double value : {e.meanMotion, e.eccentricity, e.inclination, e.raan,
-                                   e.argPerigee, e.meanAnomaly})
+        for (const double value :
+             {e.meanMotion, e.eccentricity, e.inclination, e.raan, e.argPerigee, e.meanAnomaly})
             EXPECT_TRUE(std::isfinite(value)) << "trial " << trial;
     }
     EXPECT_GT(solved, 0); // some random triples do make an orbit

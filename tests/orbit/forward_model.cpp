@@ -29,19 +29,19 @@ Vec3 PositionAt(const TrueOrbit& orbit, double minutes) {
     double anomaly = m; // eccentric anomaly by Newton's method on Kepler's equation
     for (int i = 0; i < 50; ++i)
         anomaly -= (anomaly - e * std::sin(anomaly) - m) / (1.0 - e * std::cos(anomaly));
-    const Vec3 perifocal{{a * (std::cos(anomaly) - e),
-                          a * std::sqrt(1.0 - e * e) * std::sin(anomaly), 0.0}};
-    return Rotate(Rotate(Rotate(perifocal, 3, orbit.argPerigee * RADIANS), 1,
-                         orbit.inclination * RADIANS),
-                  3, orbit.raan * RADIANS);
+    const Vec3 perifocal{
+        {a * (std::cos(anomaly) - e), a * std::sqrt(1.0 - e * e) * std::sin(anomaly), 0.0}};
+    return Rotate(
+        Rotate(Rotate(perifocal, 3, orbit.argPerigee * RADIANS), 1, orbit.inclination * RADIANS), 3,
+        orbit.raan * RADIANS);
 }
 
 double SiderealAngle(int32_t julianDayNumber, double dayFraction) {
     // Mean sidereal time of the IAU 1982 expression written in degrees of the day count.
     const double d = (julianDayNumber - 2451545) + dayFraction;
     const double t = d / 36525.0;
-    const double degrees = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t -
-                           t * t * t / 38710000.0;
+    const double degrees =
+        280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0;
     return std::fmod(degrees, 360.0) * RADIANS;
 }
 

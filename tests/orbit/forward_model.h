@@ -5,7 +5,7 @@
 
 // A two-body orbit at the epoch of observation 2, as the truth of a case states it.
 struct TrueOrbit {
-    double meanMotion = 0;  // revolutions per day
+    double meanMotion = 0; // revolutions per day
     double eccentricity = 0;
     double inclination = 0; // degrees
     double raan = 0;        // degrees

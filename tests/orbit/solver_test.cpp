@@ -1,16 +1,14 @@
-#include "orbit/solver.h"
-
-#include <cmath>
-#include <random>
-#include <tuple>
-
-#include <gtest/gtest.h>
-
 #include "forward_model.h"
 #include "orbit/elements.h"
 #include "orbit/errors.h"
+#include "orbit/solver.h"
 #include "orbit/time.h"
 #include "orbit/vectors.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -19,8 +17,8 @@ namespace {
 struct Geometry {
     const char* name;
     TrueOrbit orbit;
-    double gap1, gap3;            // minutes
-    double latitudeOffset;        // degrees from the sub-point of observation 2
+    double gap1, gap3;     // minutes
+    double latitudeOffset; // degrees from the sub-point of observation 2
     double longitudeOffset;
     int16_t azElForm;
 };
@@ -100,7 +98,8 @@ TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
         const ReducedCase reduced = ReduceCase(observations, order);
         OrbitState state;
         const SolveResult result = SolveOrbit(reduced, state);
-        EXPECT_EQ(result.outcome, SolveOutcome::Converged) << "status " << result.status << " passes " << result.passes;
+        EXPECT_EQ(result.outcome, SolveOutcome::Converged)
+            << "status " << result.status << " passes " << result.passes;
         if (result.outcome != SolveOutcome::Converged)
             continue;
         const double distanceTolerance = 1e-5; // Earth radii
@@ -119,9 +118,9 @@ TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
             const ElementSet other = ComputeElements(movedState, reduced, moved);
             meanMotionTolerance += std::fabs(other.meanMotion - elements.meanMotion) * 720 / PI;
             eccentricityTolerance += std::fabs(other.eccentricity - elements.eccentricity);
-            angleTolerance += AngleDifference(other.inclination * RAD_TO_DEG,
-                                              elements.inclination * RAD_TO_DEG) +
-                              AngleDifference(other.raan * RAD_TO_DEG, elements.raan * RAD_TO_DEG);
+            angleTolerance +=
+                AngleDifference(other.inclination * RAD_TO_DEG, elements.inclination * RAD_TO_DEG) +
+                AngleDifference(other.raan * RAD_TO_DEG, elements.raan * RAD_TO_DEG);
         }
         EXPECT_NEAR(elements.meanMotion * 720 / PI, g.orbit.meanMotion, meanMotionTolerance);
         EXPECT_NEAR(elements.eccentricity, g.orbit.eccentricity, eccentricityTolerance);

@@ -1,14 +1,13 @@
-#include <array>
-#include <cmath>
-#include <string>
-#include <tuple>
-
-#include <gtest/gtest.h>
-
 #include "case_support.h"
 #include "forward_model.h"
 #include "orbit/solver.h"
 #include "orbit/vectors.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 namespace {
 

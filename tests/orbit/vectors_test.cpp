@@ -16,10 +16,10 @@ TEST(AngleOf, ResolvesEachQuadrant) {
     struct Case {
         double x, y, want; // want in radians
     };
-    const Case cases[] = {{1, 0, 0},           {0, 1, HALF_PI},    {-1, 0, PI},
-                          {0, -1, 1.5 * PI},   {0, 0, HALF_PI},    {-0.0, 0, HALF_PI},
-                          {0, -0.0, HALF_PI},  {1, -1, 1.75 * PI}, {-1, -1, 1.25 * PI},
-                          {2, 2, 0.25 * PI},   {1, 1, 0.25 * PI},  {-1, 1, 0.75 * PI}};
+    const Case cases[] = {{1, 0, 0},          {0, 1, HALF_PI},    {-1, 0, PI},
+                          {0, -1, 1.5 * PI},  {0, 0, HALF_PI},    {-0.0, 0, HALF_PI},
+                          {0, -0.0, HALF_PI}, {1, -1, 1.75 * PI}, {-1, -1, 1.25 * PI},
+                          {2, 2, 0.25 * PI},  {1, 1, 0.25 * PI},  {-1, 1, 0.75 * PI}};
     const double tolerance = 1e-15; // radians: about one ulp near 2*PI
     for (const Case& c : cases)
         EXPECT_NEAR(AngleOf(c.x, c.y), c.want, tolerance) << "x=" << c.x << " y=" << c.y;
@@ -29,9 +29,9 @@ TEST(NormalizeDegrees, BringsIntoTheClosedTurn) {
     struct Case {
         double d, want; // degrees
     };
-    const Case cases[] = {{-30, 330},    {360, 360},     {725, 5},         {720, 360},
-                          {-360, 0},     {0, 0},         {-720, 0},        {359.5, 359.5},
-                          {1e6, 280},    {-1e6, 80},     {3600 * 360, 360}, {-1e9 - 0.25, 79.75}};
+    const Case cases[] = {{-30, 330}, {360, 360}, {725, 5},          {720, 360},
+                          {-360, 0},  {0, 0},     {-720, 0},         {359.5, 359.5},
+                          {1e6, 280}, {-1e6, 80}, {3600 * 360, 360}, {-1e9 - 0.25, 79.75}};
     for (const Case& c : cases) {
         double d = c.d;
         NormalizeDegrees(d);

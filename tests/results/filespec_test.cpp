@@ -136,9 +136,8 @@ TEST_F(MatchingFilesTest, RaisesAccessErrorForAnUnreadableDirectory) {
     ASSERT_EQ(chmod((dir.path + "/DIR.SIT").c_str(), 0), 0);
     ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0); // reachable when the body drops root's rights
     const auto body = [&] {
-        EXPECT_EQ(
-            RaisedNumber([&] { std::ignore = CountMatchingFiles(dir.path + "/DIR.SIT/*"); }),
-            ERR_ACCESS);
+        EXPECT_EQ(RaisedNumber([&] { std::ignore = CountMatchingFiles(dir.path + "/DIR.SIT/*"); }),
+                  ERR_ACCESS);
         return !HasFailure();
     };
     EXPECT_TRUE(RunAsUnprivileged(body));
