@@ -3,12 +3,7 @@
 # form opens with the site, date and time carried over, the focus on the time field.
 source "$(dirname "$0")/lib.sh" "$1"
 
-start_shell 80 25
-run_tarnex
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Tab Enter                   # No: the site is typed
+start_with_typed_site
 wait_for 'Choose the form of the data entry'
 keys Enter                       # RA/D, offered first
 wait_for 'Observation 1'
@@ -33,11 +28,5 @@ screen_text | grep -Fq '06:00:00' && fail "the right ascension was carried"
 screen_text | grep -Fq '+30.0000' && fail "the declination was carried"
 keys BSpace                      # the focus is on the time field
 wait_for '12:30:05\.250[^0]'
-keys Escape
-wait_for 'Cancel the Data Entry Process'
-keys Enter                       # YES
-wait_for 'Do Another Case'
-keys Tab Enter
-wait_for 'EXIT=0'
-expect_terminal_restored
+cancel_entry_and_quit
 echo PASS

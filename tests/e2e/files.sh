@@ -144,11 +144,5 @@ done
 wait_for 'Choose the form of the data entry'
 keys Enter
 wait_for 'Observation 1'
-keys Escape
-wait_for 'Cancel the Data Entry Process'
-keys Enter
-wait_for 'Do Another Case'
-keys Tab Enter                   # QUIT
-wait_for 'EXIT=0'
-expect_terminal_restored
+cancel_entry_and_quit
 echo PASS

@@ -124,3 +124,30 @@ type_observations() {
         keys Enter
     done
 }
+
+# From the cancel question of a form: YES, then QUIT on "Do Another Case ??"; the program
+# must end with status 0 and the terminal restored.
+leave_from_cancel_question() {
+    keys Enter
+    wait_for 'Do Another Case'
+    keys Tab Enter
+    wait_for 'EXIT=0'
+    expect_terminal_restored
+}
+
+# From an open form: Escape, then leave as above.
+cancel_entry_and_quit() {
+    keys Escape
+    wait_for 'Cancel the Data Entry Process'
+    leave_from_cancel_question
+}
+
+# A shell in an 80x25 terminal running the program: Continue, then No to the site file offer.
+start_with_typed_site() {
+    start_shell 80 25
+    run_tarnex
+    wait_for 'Computes orbital elements'
+    keys Enter                   # Continue
+    wait_for 'Select Load or No'
+    keys Tab Enter               # No: the site is typed
+}

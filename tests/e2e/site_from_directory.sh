@@ -29,11 +29,5 @@ expect_text '+34.2500'
 expect_text '-118.0625'
 expect_text '1742.00'
 screen_text | grep -q '38.7500' && fail "the decoy in the working folder was read"
-keys Escape
-wait_for 'Cancel the Data Entry Process'
-keys Enter
-wait_for 'Do Another Case'
-keys Tab Enter
-wait_for 'EXIT=0'
-expect_terminal_restored
+cancel_entry_and_quit
 echo PASS

@@ -62,14 +62,6 @@ open_form() {
 }
 
 # YES to the cancel question, No to another case: the program ends, the terminal restored.
-leave_from_cancel_question() {
-    keys Enter
-    wait_for 'Do Another Case'
-    keys Tab Enter
-    wait_for 'EXIT=0'
-    expect_terminal_restored
-}
-
 # The introductory box, a form that takes typed and edited text, Cancel and Quit, the terminal
 # restored; all by keys, under terminal type $1 and locale $2.
 key_run() {

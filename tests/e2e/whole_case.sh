@@ -6,12 +6,7 @@ CASE=${2:-../shared/cases/leo_circular_radec.case}
 CASE=$(realpath "$CASE")
 value() { case_value "$CASE" "$1"; }
 
-start_shell 80 25
-run_tarnex
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Tab Enter                   # No: the site is typed
+start_with_typed_site
 type_observations "$CASE"
 wait_for 'Do you wish to save these data\?' 20
 expect_text 'Output Data'
@@ -39,11 +34,5 @@ wait_for 'Choose the form of the data entry'
 keys Enter
 wait_for 'Observation 1'
 expect_text "$(printf '%+08.4f' "$(value site.latitude)" | sed 's/^\([+-]\)0/\1 /')"
-keys Escape
-wait_for 'Cancel the Data Entry Process'
-keys Enter
-wait_for 'Do Another Case'
-keys Tab Enter
-wait_for 'EXIT=0'
-expect_terminal_restored
+cancel_entry_and_quit
 echo PASS
