@@ -53,6 +53,10 @@ const std::vector<Key> CANCEL_ENTRY{Key::Escape, Key::Enter}; // cancel a form, 
 // Continue in the introductory box, No to the load offer.
 const std::vector<Key> OPENING = Keys({FIRST, SECOND});
 
+// From the keep-site question of a further case: Escape, No to the load offer, the first form
+// cancelled, QUIT on the closing question.
+const std::vector<Key> NEXT_CASE_QUIT = Keys({{Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND});
+
 // The keys of a fresh case's three forms.
 std::vector<Key> EntryOf(const CaseFile& file) {
     int lastForm = 0;
@@ -88,19 +92,11 @@ TEST(RunCaseDriver, CancelledEntryLeadsToTheClosingQuestion) {
 
 TEST(RunCaseDriver, EscapeOnTheKeepSiteQuestionLeavesBothFlags) {
     // Case 1 typed site cancelled; case 2 Keep; case 3 Escape on the question.
-    HeadlessScreen screen(Keys({OPENING,
-                                FIRST,
-                                CANCEL_ENTRY,
+    HeadlessScreen screen(Keys({OPENING, FIRST, CANCEL_ENTRY,
                                 FIRST, // case 1
-                                FIRST,
-                                FIRST,
-                                CANCEL_ENTRY,
-                                FIRST, // case 2: Keep
-                                {Key::Escape},
-                                SECOND,
-                                FIRST,
-                                CANCEL_ENTRY, // case 3
-                                SECOND}));
+                                FIRST, FIRST, CANCEL_ENTRY,
+                                FIRST,             // case 2: Keep
+                                NEXT_CASE_QUIT})); // case 3
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
     EXPECT_TRUE(state.keepSite);
@@ -162,16 +158,7 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
     const CaseFile file = ReadCaseFile(CASES + "singular_geo_equator_radec.case");
     // EDIT 3: only observation 3 again, accepted unchanged, fails again; then QUIT.
     const std::vector<Key> quit{Key::Tab, Key::Tab, Key::Enter};
-    HeadlessScreen screen(Keys({OPENING,
-                                EntryOf(file),
-                                FIRST,
-                                FIRST,
-                                quit,
-                                {Key::Escape},
-                                SECOND,
-                                FIRST,
-                                CANCEL_ENTRY,
-                                SECOND}));
+    HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, quit, NEXT_CASE_QUIT}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
     const int alert = FirstSeen(screen, "ALGORITHM FAILURE");
@@ -200,11 +187,7 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
                                FIRST,
                                {Key::Escape},
                                SECOND,
-                               {Key::Escape},
-                               SECOND,
-                               FIRST,
-                               CANCEL_ENTRY,
-                               SECOND}));
+                               NEXT_CASE_QUIT}));
     DriverState againState;
     EXPECT_EQ(RunToEnd(againState), ProgramEnd::Shutdown);
     const int first = FirstSeen(again, "ALGORITHM FAILURE");
@@ -228,8 +211,7 @@ TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
     EXPECT_EQ(state.entryMode, 5);
     EXPECT_EQ(screen.Bells(), 1);
 
-    HeadlessScreen quitting(
-        Keys({OPENING, EntryOf(file), SECOND, {Key::Escape}, SECOND, FIRST, CANCEL_ENTRY, SECOND}));
+    HeadlessScreen quitting(Keys({OPENING, EntryOf(file), SECOND, NEXT_CASE_QUIT}));
     DriverState quitState;
     EXPECT_EQ(RunToEnd(quitState), ProgramEnd::Shutdown);
     EXPECT_GT(FirstSeen(quitting, "Do you wish to keep the same Observing Site ?"), 0);
@@ -239,18 +221,8 @@ TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
 TEST(RunCaseDriver, MathErrorOffersEditAtTheHeightsOrANewCase) {
     const CaseFile file = ReadCaseFile(CASES + "suborbital_below_one_radius.case");
     // EDIT: the three forms at their height fields, accepted as they are, fail again; QUIT.
-    HeadlessScreen screen(Keys({OPENING,
-                                EntryOf(file),
-                                FIRST,
-                                FIRST,
-                                FIRST,
-                                FIRST,
-                                SECOND,
-                                {Key::Escape},
-                                SECOND,
-                                FIRST,
-                                CANCEL_ENTRY,
-                                SECOND}));
+    HeadlessScreen screen(
+        Keys({OPENING, EntryOf(file), FIRST, FIRST, FIRST, FIRST, SECOND, NEXT_CASE_QUIT}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
     const int alert = FirstSeen(screen, "INTERNAL MATH ERROR");
