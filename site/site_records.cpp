@@ -212,10 +212,12 @@ int16_t ReadRecord(Cursor& cursor, ObservingSite& site) {
 } // namespace
 
 SiteParse ParseSiteRecords(const std::string& bytes) {
-    Cursor cursor{bytes};
+    // A file written by an old DOS editor ends at its Ctrl+Z end-of-file mark.
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+    Cursor cursor{text};
     if (AtEnd(cursor))
         return {ERR_PAST_END_OF_FILE, {}}; // an empty file holds no site
-    if (std::any_of(bytes.begin(), bytes.end(), IsControl))
+    if (std::any_of(text.begin(), text.end(), IsControl))
         return {ERR_ACCESS, {}};
     ObservingSite last;
     while (!AtEnd(cursor)) {

@@ -220,7 +220,9 @@ TEST(ParseSiteRecords, SplitsItemsAtBlanksCommasAndLineEnds) {
         {"x\n1\n0." + std::string(2000, '0') + "1E2010\n3\n4\n\n\n0", 0, 1, 1e9f, 3},
         {"x\n1\n0." + std::string(2000, '0') + "1E2040\n3\n4\n\n\n0", ERR_OVERFLOW, 0, 0, 0},
         {"", ERR_PAST_END_OF_FILE, 0, 0, 0},
-        {"x\n1\n2\n3\n4\n\x1a\n\n0", ERR_ACCESS, 0, 0, 0},
+        {"x\n1\n2\n3\n4\n\x01\n\n0", ERR_ACCESS, 0, 0, 0},           // a control byte: binary
+        {"x\r\n1\r\n2\r\n3\r\n4\r\n\r\n\r\n0\r\n\x1a", 0, 1, 2, 3},  // DOS end-of-file mark
+        {"x\n1\n2\n3\n4\n\x1a\n\n0", ERR_PAST_END_OF_FILE, 0, 0, 0}, // the file ends at it
     };
     for (const Case& c : cases) {
         const SiteParse parse = ParseSiteRecords(c.bytes);
