@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang-14 libclang-rt-14-dev)
+packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux procps
+          clang-14 libclang-rt-14-dev)
 missing=()
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "tarnex: not a Debian system; install: ${packages[*]}" >&2
