@@ -49,24 +49,24 @@ bool IsFileErrorNumber(int16_t number) {
            number == ERR_DISK_NOT_READY || number == ERR_ACCESS || number == ERR_PATH_NOT_FOUND;
 }
 
-void CheckPathPart(const std::string& specification) {
-    const std::string path = PathPart(specification);
-    if (specification.compare(0, path.size(), path) != 0)
+void CheckPathPart(const std::string& fileSpec) {
+    const std::string path = PathPart(fileSpec);
+    if (fileSpec.compare(0, path.size(), path) != 0)
         std::abort();
     if (!path.empty() && path.back() != '\\' && path.back() != '/' && path.back() != ':')
         std::abort();
 }
 
-void CheckName(const std::string& specification) {
-    const std::string answer = CheckFileName(specification);
+void CheckName(const std::string& fileSpec) {
+    const std::string answer = CheckFileName(fileSpec);
     if (answer != "OK" && answer != "Invalid File Name")
         std::abort();
 }
 
-void CheckHostPath(const std::string& specification) {
+void CheckHostPath(const std::string& fileSpec) {
     try {
-        const std::string path = HostPath(specification);
-        if (path.size() != specification.size() || path.find('\\') != std::string::npos ||
+        const std::string path = HostPath(fileSpec);
+        if (path.size() != fileSpec.size() || path.find('\\') != std::string::npos ||
             path.find('\0') != std::string::npos || path.empty())
             std::abort();
     } catch (const RuntimeError& error) {
@@ -75,15 +75,15 @@ void CheckHostPath(const std::string& specification) {
     }
 }
 
-void CheckSearch(const std::string& specification) {
+void CheckSearch(const std::string& fileSpec) {
     try {
-        const std::vector<std::string> names = MatchingFiles(specification);
+        const std::vector<std::string> names = MatchingFiles(fileSpec);
         if (!std::is_sorted(names.begin(), names.end()))
             std::abort();
         for (const std::string& name : names)
             if (name.empty() || name[0] == '.' || name.find_first_of("*?\\:/") != std::string::npos)
                 std::abort();
-        if (CountMatchingFiles(specification) != static_cast<int>(names.size()))
+        if (CountMatchingFiles(fileSpec) != static_cast<int>(names.size()))
             std::abort();
     } catch (const RuntimeError& error) {
         if (!IsFileErrorNumber(error.number))
@@ -95,15 +95,15 @@ void CheckSearch(const std::string& specification) {
 
 // Any bytes as a file specification: the helpers answer or raise a file error, nothing else.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string specification(reinterpret_cast<const char*>(data), size);
-    CheckPathPart(specification);
-    CheckName(specification);
-    CheckHostPath(specification);
+    const std::string fileSpec(reinterpret_cast<const char*>(data), size);
+    CheckPathPart(fileSpec);
+    CheckName(fileSpec);
+    CheckHostPath(fileSpec);
     // Searches stay inside the fuzzer's own directory, whose files nobody else changes: an input
     // that climbs out with ".." would see other processes' files come and go between the
     // listing and the count.
-    if (specification.find("..") == std::string::npos)
-        CheckSearch(SearchDirectory() + "/" + specification);
-    CheckSearch(SearchDirectory() + "/" + specification.substr(PathPart(specification).size()));
+    if (fileSpec.find("..") == std::string::npos)
+        CheckSearch(SearchDirectory() + "/" + fileSpec);
+    CheckSearch(SearchDirectory() + "/" + fileSpec.substr(PathPart(fileSpec).size()));
     return 0;
 }

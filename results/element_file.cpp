@@ -129,8 +129,8 @@ ElementLines BuildElementLines(const std::string& name, const std::string& ident
     return lines;
 }
 
-void AppendElementLines(const std::string& specification, const ElementLines& lines) {
-    const std::string path = HostPath(specification);
+void AppendElementLines(const std::string& fileSpec, const ElementLines& lines) {
+    const std::string path = HostPath(fileSpec);
     const std::string block = lines.nameLine + "\r\n" + lines.line1 + "\r\n" + lines.line2 + "\r\n";
     OpenFile file = OpenForAppending(path);
     try {

@@ -19,11 +19,11 @@ struct ElementLines {
 [[nodiscard]] ElementLines BuildElementLines(const std::string& name, const std::string& identifier,
                                              const ResultTexts& texts);
 
-// Adds the three lines, each ended by CR LF, at the end of the file the specification names,
+// Adds the three lines, each ended by CR LF, at the end of the file that `fileSpec` names,
 // creating it (mode 0644 less the umask) when it is missing; an existing file is never
 // truncated. The lines go out in one piece: when the write fails, the file is cut back to the
 // size it had, so a failed save leaves it as it was. Refuses a directory, a FIFO, a socket, a
 // block device and a terminal with 75. Raises 64 or 68 as HostPath does, 76 for a missing
 // directory, and the number ErrorFromErrno gives for any other failure of the system (61 for a
 // full disk).
-void AppendElementLines(const std::string& specification, const ElementLines& lines);
+void AppendElementLines(const std::string& fileSpec, const ElementLines& lines);

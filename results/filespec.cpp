@@ -12,16 +12,16 @@
 
 namespace {
 
-// The specification with every "\" turned into "/". Raises 68 for a drive prefix and 64 for a
+// The file specification with every "\" turned into "/". Raises 68 for a drive prefix and 64 for a
 // NUL character, which the system's calls would silently take as the end of the path.
-std::string HostSpelling(const std::string& specification) {
-    if (specification.find('\0') != std::string::npos)
+std::string HostSpelling(const std::string& fileSpec) {
+    if (fileSpec.find('\0') != std::string::npos)
         throw RuntimeError{ERR_BAD_FILE_NAME};
-    const std::size_t firstSeparator = specification.find_first_of("\\/");
-    const std::size_t firstColon = specification.find(':');
+    const std::size_t firstSeparator = fileSpec.find_first_of("\\/");
+    const std::size_t firstColon = fileSpec.find(':');
     if (firstColon != std::string::npos && firstColon < firstSeparator)
         throw RuntimeError{ERR_DEVICE_UNAVAILABLE};
-    std::string path = specification;
+    std::string path = fileSpec;
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }
@@ -59,7 +59,7 @@ bool Matches(const std::string& pattern, const std::string& name) {
     return p == pattern.size();
 }
 
-// A name the search may list: visible, and writable back into a specification unchanged.
+// A name the search may list: visible, and writable back into a file specification unchanged.
 bool IsListable(const std::string& name) {
     return !name.empty() && name[0] != '.' && name.find_first_of("*?\\:") == std::string::npos;
 }
@@ -73,8 +73,8 @@ int16_t DirectoryError(int errnoValue) {
 
 } // namespace
 
-std::string HostPath(const std::string& specification) {
-    const std::string path = HostSpelling(specification);
+std::string HostPath(const std::string& fileSpec) {
+    const std::string path = HostSpelling(fileSpec);
     const std::size_t lastSeparator = path.rfind('/');
     const std::string name =
         lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
@@ -83,8 +83,8 @@ std::string HostPath(const std::string& specification) {
     return path;
 }
 
-std::vector<std::string> MatchingFiles(const std::string& specification) {
-    const std::string path = HostSpelling(specification);
+std::vector<std::string> MatchingFiles(const std::string& fileSpec) {
+    const std::string path = HostSpelling(fileSpec);
     const std::size_t lastSeparator = path.rfind('/');
     std::string directory = ".";
     std::string pattern = path;
@@ -117,17 +117,17 @@ std::vector<std::string> MatchingFiles(const std::string& specification) {
     return names;
 }
 
-int CountMatchingFiles(const std::string& specification) {
-    return static_cast<int>(MatchingFiles(specification).size());
+int CountMatchingFiles(const std::string& fileSpec) {
+    return static_cast<int>(MatchingFiles(fileSpec).size());
 }
 
-std::string PathPart(const std::string& specification) {
-    std::size_t end = specification.find_last_of("\\/");
+std::string PathPart(const std::string& fileSpec) {
+    std::size_t end = fileSpec.find_last_of("\\/");
     if (end == std::string::npos)
-        end = specification.rfind(':');
+        end = fileSpec.rfind(':');
     if (end == std::string::npos)
         return "";
-    return specification.substr(0, end + 1);
+    return fileSpec.substr(0, end + 1);
 }
 
 std::string CheckFileName(const std::string& name) {

@@ -11,10 +11,10 @@ namespace {
 
 // The texts of the form and the edit field that gets the focus when it is shown.
 struct SaveForm {
-    std::string name;          // up to 20 characters
-    std::string identifier;    // up to 6 characters
-    std::string specification; // up to 38 characters
-    int currentField = 1;      // 1..3
+    std::string name;       // up to 20 characters
+    std::string identifier; // up to 6 characters
+    std::string fileSpec;   // up to 38 characters
+    int currentField = 1;   // 1..3
 };
 
 enum class FormAnswer { Accept, Cancel };
@@ -49,7 +49,7 @@ void DrawFixedPart() {
 void ShowForm(const SaveForm& form) {
     AddEditField(1, form.name, 9, 51, 0, 0, 21, 20);
     AddEditField(2, form.identifier, 12, 65, 0, 0, 7, 6);
-    AddEditField(3, form.specification, 17, 19, 0, 0, 39, 38);
+    AddEditField(3, form.fileSpec, 17, 19, 0, 0, 39, 38);
     DrawRule(20);
     AddButton(1, 2, "OK", 21, 25, 0, 0, 1);
     AddButton(2, 1, "Cancel", 21, 42, 0, 0, 1);
@@ -86,10 +86,10 @@ FormAnswer RunForm(int currentField) {
     }
 }
 
-// The name part of a specification as the name check judges it: at most its first 12
+// The name part of a file specification as the name check judges it: at most its first 12
 // characters.
-std::string NamePart(const std::string& specification) {
-    return specification.substr(PathPart(specification).size()).substr(0, 12);
+std::string NamePart(const std::string& fileSpec) {
+    return fileSpec.substr(PathPart(fileSpec).size()).substr(0, 12);
 }
 
 void ShowFileError(const std::string& text) {
@@ -98,8 +98,8 @@ void ShowFileError(const std::string& text) {
 
 // Counts the matches, as a save does before it opens, then appends the lines.
 void Save(const SaveForm& form, const ResultTexts& texts) {
-    std::ignore = CountMatchingFiles(form.specification); // both ways open for appending
-    AppendElementLines(form.specification, BuildElementLines(form.name, form.identifier, texts));
+    std::ignore = CountMatchingFiles(form.fileSpec); // both ways open for appending
+    AppendElementLines(form.fileSpec, BuildElementLines(form.name, form.identifier, texts));
 }
 
 } // namespace
@@ -128,8 +128,8 @@ void OfferToSave(const ResultTexts& texts) {
         }
         form.name = EditFieldText(1);
         form.identifier = EditFieldText(2);
-        form.specification = EditFieldText(3);
-        const std::string check = CheckFileName(NamePart(form.specification));
+        form.fileSpec = EditFieldText(3);
+        const std::string check = CheckFileName(NamePart(form.fileSpec));
         if (check != "OK") {
             std::ignore = ShowAlert(4, check, 9, 25, 11, 55, "OK", "", ""); // one button
             form.currentField = 3;

@@ -54,9 +54,9 @@ std::string ReadSiteBytes(const std::string& path) {
 
 } // namespace
 
-SiteRead ReadSiteFile(const std::string& specification) {
+SiteRead ReadSiteFile(const std::string& fileSpec) {
     try {
-        const SiteParse parse = ParseSiteRecords(ReadSiteBytes(HostPath(specification)));
+        const SiteParse parse = ParseSiteRecords(ReadSiteBytes(HostPath(fileSpec)));
         if (parse.error == 0)
             return {SiteReadResult::Loaded, parse.site};
     } catch (const RuntimeError&) {

@@ -16,6 +16,6 @@ struct SiteRead {
     ObservingSite site; // meaningful only with Loaded
 };
 
-// Reads the site file named by `specification` (the last complete record wins); a file that
+// Reads the site file named by `fileSpec` (the last complete record wins); a file that
 // cannot be read as site records gets the "NOT a Site File" alert: TryAgain or NotLoaded.
-[[nodiscard]] SiteRead ReadSiteFile(const std::string& specification);
+[[nodiscard]] SiteRead ReadSiteFile(const std::string& fileSpec);

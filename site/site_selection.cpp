@@ -124,7 +124,7 @@ void SelectSite(bool& loadWanted, bool& siteLoaded, ObservingSite& siteValues) {
                 siteLoaded = false;
             return;
         }
-        const SiteRead read = ReadSiteFile(choice.specification);
+        const SiteRead read = ReadSiteFile(choice.fileSpec);
         if (read.result == SiteReadResult::TryAgain) {
             triedAgain = true;
             continue;

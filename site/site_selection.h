@@ -6,7 +6,7 @@
 
 struct SiteFileChoice {
     bool chosen = false;
-    std::string specification; // the path part of the pattern and the chosen bare name
+    std::string fileSpec; // the path part of the pattern and the chosen bare name
 };
 
 // The load offer, the file choice and the reading, repeated while the user tries again.

@@ -113,8 +113,8 @@ failures=("/dev/full=Disk full" "NODIR/X.TLE=FileSpec is Incorrect"
 [ "$PERMISSIONS" = yes ] && failures+=("RO.TLE=FileSpec is Incorrect")
 saves=0
 for failure in "${failures[@]}"; do
-    specification=${failure%%=*} alert=${failure#*=}
-    echo "save to $specification"
+    fileSpec=${failure%%=*} alert=${failure#*=}
+    echo "save to $fileSpec"
     type_observations "$CASE" radec loaded
     wait_for 'Do you wish to save these data\?' 20
     expect_text "$(value expect.epoch)"
@@ -123,10 +123,10 @@ for failure in "${failures[@]}"; do
     wait_for 'Choose a name for the unknown satellite'
     type_text "$(value save.name)"; keys Tab
     type_text "$(value save.identifier)"; keys Tab
-    type_text "$specification"; keys Enter
+    type_text "$fileSpec"; keys Enter
     wait_for "│ +$(literal "$alert") +│"
     keys Enter                   # OK
-    expect_focus_after "$specification"
+    expect_focus_after "$fileSpec"
     replace_field GOOD.TLE 38; keys Enter
     wait_for 'Do Another Case \?\?'
     saves=$((saves + 1))

@@ -78,8 +78,8 @@ TEST_F(ElementFileTest, AddsTheLinesAtTheEndOfAnExistingFile) {
 
 TEST_F(ElementFileTest, TakesBackslashesAsSeparators) {
     WriteFile(dir.path + "/OLD.TLE", ReadFile(ONE_SAVE));
-    std::string specification = dir.path + "\\OLD.TLE";
-    AppendElementLines(specification, SecondLines());
+    std::string fileSpec = dir.path + "\\OLD.TLE";
+    AppendElementLines(fileSpec, SecondLines());
     EXPECT_EQ(ReadFile(dir.path + "/OLD.TLE"), ReadFile(TWO_SAVES));
 }
 
@@ -127,9 +127,9 @@ TEST_F(ElementFileTest, RaisesTheNumbersOfTheFileErrors) {
         {"A:SAT.TLE", ERR_DEVICE_UNAVAILABLE},
         {"C:\\ORBITS\\SAT.TLE", ERR_DEVICE_UNAVAILABLE},
     };
-    for (const auto& [specification, number] : cases)
-        EXPECT_EQ(RaisedNumber([&] { AppendElementLines(specification, FirstLines()); }), number)
-            << specification;
+    for (const auto& [fileSpec, number] : cases)
+        EXPECT_EQ(RaisedNumber([&] { AppendElementLines(fileSpec, FirstLines()); }), number)
+            << fileSpec;
     EXPECT_EQ(ReadFile(dir.path + "/FILE"), "x");
 }
 

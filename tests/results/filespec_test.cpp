@@ -23,8 +23,8 @@ TEST(PathPart, EndsAtTheLastSeparatorElseTheLastColon) {
         {"C:\\", "C:\\"},
         {"/", "/"},
     };
-    for (const auto& [specification, want] : cases)
-        EXPECT_EQ(PathPart(specification), want) << specification;
+    for (const auto& [fileSpec, want] : cases)
+        EXPECT_EQ(PathPart(fileSpec), want) << fileSpec;
 }
 
 TEST(CheckFileName, AcceptsEightDotThreeNamesOnly) {
@@ -47,8 +47,8 @@ TEST(HostPath, TurnsBackslashesIntoSlashes) {
         {"\\tmp\\a\\b.tle", "/tmp/a/b.tle"},
         {"dir/a:b", "dir/a:b"},
     };
-    for (const auto& [specification, want] : cases)
-        EXPECT_EQ(HostPath(specification), want) << specification;
+    for (const auto& [fileSpec, want] : cases)
+        EXPECT_EQ(HostPath(fileSpec), want) << fileSpec;
 }
 
 TEST(HostPath, RaisesForDrivesAndNamesThatCannotBeOpened) {
@@ -64,9 +64,8 @@ TEST(HostPath, RaisesForDrivesAndNamesThatCannotBeOpened) {
         {"C:", ERR_DEVICE_UNAVAILABLE},
         {"net:dir/x", ERR_DEVICE_UNAVAILABLE},
     };
-    for (const auto& [specification, number] : cases)
-        EXPECT_EQ(RaisedNumber([&] { std::ignore = HostPath(specification); }), number)
-            << specification;
+    for (const auto& [fileSpec, number] : cases)
+        EXPECT_EQ(RaisedNumber([&] { std::ignore = HostPath(fileSpec); }), number) << fileSpec;
 }
 
 class MatchingFilesTest : public testing::Test {
@@ -127,9 +126,9 @@ TEST_F(MatchingFilesTest, RaisesTheNumbersOfTheFailedSearch) {
         {"A:*.SIT", ERR_DEVICE_UNAVAILABLE},
         {"C:\\ORBITS\\*.*", ERR_DEVICE_UNAVAILABLE},
     };
-    for (const auto& [specification, number] : cases)
-        EXPECT_EQ(RaisedNumber([&] { std::ignore = CountMatchingFiles(specification); }), number)
-            << specification;
+    for (const auto& [fileSpec, number] : cases)
+        EXPECT_EQ(RaisedNumber([&] { std::ignore = CountMatchingFiles(fileSpec); }), number)
+            << fileSpec;
 }
 
 TEST_F(MatchingFilesTest, RaisesAccessErrorForAnUnreadableDirectory) {

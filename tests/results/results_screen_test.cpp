@@ -28,19 +28,19 @@ std::vector<Key> Repeat(const Key& key, int times) {
 
 // Answers "Yes" to the save question, then fills the three fields from field 1 and accepts.
 std::vector<Key> SaveAs(const std::string& name, const std::string& identifier,
-                        const std::string& specification) {
+                        const std::string& fileSpec) {
     return Keys({{Key::Enter},
                  Type(name),
                  {Key::Tab},
                  Type(identifier),
                  {Key::Tab},
-                 Type(specification),
+                 Type(fileSpec),
                  {Key::Enter}});
 }
 
-// Clears field 3, which has the focus, types a new specification and accepts it.
-std::vector<Key> RetypeSpecification(const std::string& specification) {
-    return Keys({Repeat(Key::Backspace, 38), Type(specification), {Key::Enter}});
+// Clears field 3, which has the focus, types a new file specification and accepts it.
+std::vector<Key> RetypeSpecification(const std::string& fileSpec) {
+    return Keys({Repeat(Key::Backspace, 38), Type(fileSpec), {Key::Enter}});
 }
 
 // The first wait for input at which the screen showed `text`, or 0.
@@ -162,8 +162,8 @@ TEST_F(SaveDialogTest, RefusesABadNameAndReturnsToTheFileField) {
                           {"", "Invalid File Name"}};
     for (const Case& c : cases) {
         const std::string fixed = dir.path + "/FIXED.TLE";
-        const std::string specification = c.name.empty() ? "" : dir.path + "/" + c.name;
-        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", specification),
+        const std::string fileSpec = c.name.empty() ? "" : dir.path + "/" + c.name;
+        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", fileSpec),
                                     {Key::Enter}, // OK in the alert
                                     RetypeSpecification(fixed)}));
         ShowResults(FirstSave());
@@ -182,7 +182,7 @@ TEST_F(SaveDialogTest, JudgesALongNameOnItsFirstTwelveCharacters) {
 }
 
 // Each failed save shows its alert, comes back to the form with the focus on the file field and
-// the other texts kept, and a corrected specification then saves.
+// the other texts kept, and a corrected file specification then saves.
 TEST_F(SaveDialogTest, ShowsFileErrorsAndReturnsToTheFileField) {
     ASSERT_EQ(mkdir((dir.path + "/SUB").c_str(), 0755), 0);
     const std::pair<std::string, std::string> cases[] = {
@@ -194,15 +194,15 @@ TEST_F(SaveDialogTest, ShowsFileErrorsAndReturnsToTheFileField) {
         {"C:\\ORBITS\\SAT.TLE", "Drive Selected is Not Available"},
         {"/dev/full", "Disk full"},
     };
-    for (const auto& [specification, alert] : cases) {
+    for (const auto& [fileSpec, alert] : cases) {
         const std::string fixed = dir.path + "/FIXED.TLE";
-        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", specification),
+        HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", fileSpec),
                                     {Key::Enter}, // OK in the alert
                                     RetypeSpecification(fixed)}));
         ShowResults(FirstSave());
-        EXPECT_GT(FirstSeen(screen, alert), 0) << specification;
-        EXPECT_EQ(screen.KeysLeft(), 0) << specification;
-        EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE)) << specification;
+        EXPECT_GT(FirstSeen(screen, alert), 0) << fileSpec;
+        EXPECT_EQ(screen.KeysLeft(), 0) << fileSpec;
+        EXPECT_EQ(ReadFile(fixed), ReadFile(ONE_SAVE)) << fileSpec;
         RemoveFile(fixed);
     }
 }
@@ -268,7 +268,7 @@ TEST_F(SaveDialogTest, DecliningTheCancelRebuildsTheFormFromTheTextsLastRead) {
 TEST_F(SaveDialogTest, DecliningTheCancelAfterAFailureKeepsTheFailedTexts) {
     ASSERT_EQ(mkdir((dir.path + "/SUB").c_str(), 0755), 0);
     // The directory is refused; "junk" typed after it is dropped by the declined cancel, so the
-    // specification is the directory again and "/X.TLE" completes it. The name comes back
+    // file specification is the directory again and "/X.TLE" completes it. The name comes back
     // blank-filled to 20 characters and the focus on field 3.
     HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", dir.path + "/SUB"),
                                 {Key::Enter},

@@ -17,10 +17,10 @@ namespace {
 const std::string DATA = "tests/site/data/";
 const std::string NOT_A_SITE_FILE = "The selected file is NOT a Site File, or is corrupt.";
 
-// Reads `specification` answering the alert, if one comes, with Escape.
-SiteRead ReadAnsweringEscape(const std::string& specification, bool& alerted) {
+// Reads `fileSpec` answering the alert, if one comes, with Escape.
+SiteRead ReadAnsweringEscape(const std::string& fileSpec, bool& alerted) {
     HeadlessScreen screen({Key::Escape});
-    const SiteRead read = ReadSiteFile(specification);
+    const SiteRead read = ReadSiteFile(fileSpec);
     alerted = screen.Waits() > 0 && screen.SeenAt(1).find(NOT_A_SITE_FILE) != std::string::npos;
     return read;
 }

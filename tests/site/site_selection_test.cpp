@@ -134,7 +134,7 @@ TEST_F(SiteSelection, ListsTheMatchingFilesAndChoosesOne) {
         HeadlessScreen screen(c.keys);
         const SiteFileChoice choice = ChooseSiteFile();
         EXPECT_TRUE(choice.chosen);
-        EXPECT_EQ(choice.specification, c.chosen);
+        EXPECT_EQ(choice.fileSpec, c.chosen);
         EXPECT_EQ(screen.KeysLeft(), 0);
         const std::string list = screen.SeenAt(c.listWait);
         EXPECT_TRUE(Contains(list, "ALPHA.SIT") && Contains(list, "BRAVO.sit")) << list;
