@@ -1,0 +1,27 @@
+#pragma once
+
+#include "observations/measurement.h"
+#include "orbit/records.h"
+
+// One observation of a pass, reduced for fitting an orbit to it.
+struct PassPoint {
+    double minutes = 0; // time from the epoch of the orbit being fitted, minutes
+    Vec3 siteVector;    // from the site to the Earth's centre, Earth radii (as ReduceSite gives)
+    Mat3 sez;           // horizon frame (south, east, zenith) to equatorial (as ReduceSite gives)
+    AngleKind kind = AngleKind::RightAscensionDeclination;
+    double angle1 = 0; // measured right ascension (TEME of date) or azimuth, radians
+    double angle2 = 0; // measured declination (TEME of date) or elevation, radians
+    double sigma = 0;  // uncertainty of each angle, radians (its weight is 1 / sigma^2)
+    bool used = true;  // false once dropped as an outlier
+};
+
+// Observed minus computed angles of one point, radians: d1 is the difference in the first
+// angle times the cosine of the second angle, d2 the difference in the second angle.
+struct PointResidual {
+    double d1 = 0;
+    double d2 = 0;
+};
+
+// The residual of `point` against the two-body orbit of `elements` (epoch at minutes = 0).
+// Raises the arithmetic errors 5, 6 and 11 of the propagation.
+[[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const ElementSet& elements);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "orbit/records.h"
+
+// Position and velocity on a two-body orbit, in the frame of the elements they come from.
+struct StateVector {
+    Vec3 position; // geocentric, Earth radii
+    Vec3 velocity; // Earth radii per minute
+};
+
+// Eccentric anomaly E, radians, solving Kepler's equation M = E - e sin E by Newton's method;
+// meanAnomaly in radians, 0 <= eccentricity < 1. Raises 5 when e is outside [0, 1).
+[[nodiscard]] double SolveKepler(double meanAnomaly, double eccentricity);
+
+// The two-body state `minutes` after the epoch of `elements` (whose mean anomaly is at the
+// epoch; mean motion in radians per minute, the constant KE relating it to the semi-major axis).
+// Raises 5 for e outside [0, 1) or a mean motion that is not positive.
+[[nodiscard]] StateVector PropagateTwoBody(const ElementSet& elements, double minutes);
+
+// The elliptic elements of a state (epoch fields left at 0): the inverse of PropagateTwoBody
+// at minutes = 0. Raises 5 when the state is not on an ellipse (energy >= 0, or zero angular
+// momentum).
+[[nodiscard]] ElementSet ElementsFromState(const StateVector& state);
