@@ -21,6 +21,17 @@ Vec3 Rotate(const Vec3& v, int axis, double angle) {
 
 } // namespace
 
+ElementSet ElementsOf(const TrueOrbit& orbit) {
+    ElementSet e;
+    e.meanMotion = orbit.meanMotion * TAU / 1440.0;
+    e.eccentricity = orbit.eccentricity;
+    e.inclination = orbit.inclination * RADIANS;
+    e.raan = orbit.raan * RADIANS;
+    e.argPerigee = orbit.argPerigee * RADIANS;
+    e.meanAnomaly = orbit.meanAnomaly * RADIANS;
+    return e;
+}
+
 Vec3 PositionAt(const TrueOrbit& orbit, double minutes) {
     const double n = orbit.meanMotion * TAU / 1440.0; // radians per minute
     const double a = std::cbrt(std::pow(UNIT_MEAN_MOTION / n, 2.0));

@@ -13,6 +13,10 @@ struct TrueOrbit {
     double meanAnomaly = 0; // degrees
 };
 
+// The orbit as the program's elements: mean motion in radians per minute, angles in radians,
+// epoch fields left at 0.
+ElementSet ElementsOf(const TrueOrbit& orbit);
+
 // Geocentric equatorial position, Earth radii, `minutes` after the epoch (Kepler propagation).
 Vec3 PositionAt(const TrueOrbit& orbit, double minutes);
 

@@ -1,0 +1,140 @@
+#include "orbit/propagation.h"
+
+#include "orbit/checked.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
+
+#include <cmath>
+
+namespace {
+
+// Newton's method stops on a step below this, radians: a few ulps of an angle near 2*PI.
+const double KEPLER_TOLERANCE = 1e-15;
+// Newton from the starting guess below needs a handful of steps even near e = 1; the bracket
+// keeps every step inside the root's interval, so the cap is only a guard.
+const int KEPLER_ITERATIONS = 100;
+
+void RequireElliptic(double eccentricity) {
+    if (!(eccentricity >= 0.0 && eccentricity < 1.0))
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+}
+
+// Rotation of the perifocal frame (x toward perigee, z along the angular momentum) into the
+// equatorial frame: R3(-raan) R1(-inclination) R3(-argPerigee), row by row.
+Mat3 PerifocalToEquatorial(const ElementSet& elements) {
+    const double co = std::cos(elements.raan), so = std::sin(elements.raan);
+    const double ci = std::cos(elements.inclination), si = std::sin(elements.inclination);
+    const double cw = std::cos(elements.argPerigee), sw = std::sin(elements.argPerigee);
+    return {{co * cw - so * sw * ci, -co * sw - so * cw * ci, so * si, so * cw + co * sw * ci,
+             -so * sw + co * cw * ci, -co * si, sw * si, cw * si, ci}};
+}
+
+Vec3 Unit(const Vec3& v) {
+    return VecScale(v, CheckedDivide(1.0, VecNorm(v)));
+}
+
+// Angle of `v` in the plane spanned by the unit vectors `first` and `second`, 0 to 2*PI.
+double AngleInPlane(const Vec3& v, const Vec3& first, const Vec3& second) {
+    return AngleOf(VecDot(v, first), VecDot(v, second));
+}
+
+} // namespace
+
+double SolveKepler(double meanAnomaly, double eccentricity) {
+    RequireElliptic(eccentricity);
+    RequireFinite(meanAnomaly);
+    // Solve for the mean anomaly brought into -PI..PI, then add the whole turns back.
+    const double turns = std::round(meanAnomaly / TWO_PI);
+    const double m = meanAnomaly - turns * TWO_PI;
+    const double e = eccentricity;
+    // f(E) = E - e sin E - m rises monotonically and changes sign between 0 and +-PI.
+    double low = m < 0.0 ? -PI : 0.0;
+    double high = m < 0.0 ? 0.0 : PI;
+    double anomaly = m < 0.0 ? m - e : m + e; // a start from which Newton converges for all e
+    if (anomaly < low || anomaly > high)
+        anomaly = 0.5 * (low + high);
+    for (int i = 0; i < KEPLER_ITERATIONS; ++i) {
+        const double f = anomaly - e * std::sin(anomaly) - m;
+        if (f < 0.0)
+            low = anomaly;
+        else
+            high = anomaly;
+        // 1 - e cos E >= 1 - e > 0: the derivative never vanishes on an ellipse.
+        double next = anomaly - f / (1.0 - e * std::cos(anomaly));
+        if (!(next > low && next < high))
+            next = 0.5 * (low + high); // a Newton step out of the bracket: bisect instead
+        const double step = next - anomaly;
+        anomaly = next;
+        if (std::fabs(step) <= KEPLER_TOLERANCE || high - low <= KEPLER_TOLERANCE)
+            break;
+    }
+    return Finite(anomaly + turns * TWO_PI);
+}
+
+StateVector PropagateTwoBody(const ElementSet& elements, double minutes) {
+    RequireElliptic(elements.eccentricity);
+    const double n = elements.meanMotion;
+    if (!(n > 0.0))
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    // Kepler's third law in canonical units: n^2 a^3 = KE^2.
+    const double a = CheckedPow(CheckedDivide(KE, n), 2.0 / 3.0);
+    const double e = elements.eccentricity;
+    const double m = Finite(std::remainder(Finite(elements.meanAnomaly + n * minutes), TWO_PI));
+    const double anomaly = SolveKepler(m, e);
+    const double cosE = std::cos(anomaly), sinE = std::sin(anomaly);
+    const double root = std::sqrt(1.0 - e * e);
+    // Rate of the eccentric anomaly: dE/dt = n / (1 - e cos E).
+    const double rate = n / (1.0 - e * cosE);
+    const Vec3 position{{a * (cosE - e), a * root * sinE, 0.0}};
+    const Vec3 velocity{{-a * sinE * rate, a * root * cosE * rate, 0.0}};
+    const Mat3 rotation = PerifocalToEquatorial(elements);
+    StateVector state{MatVecMul(rotation, position), MatVecMul(rotation, velocity)};
+    for (int i = 1; i <= 3; ++i) {
+        RequireFinite(At(state.position, i));
+        RequireFinite(At(state.velocity, i));
+    }
+    return state;
+}
+
+ElementSet ElementsFromState(const StateVector& state) {
+    const Vec3& r = state.position;
+    const Vec3& v = state.velocity;
+    const double mu = KE * KE; // Earth radii^3 per minute^2
+    const double radius = VecNorm(r);
+    const Vec3 h = VecCross(r, v);
+    const double hNorm = VecNorm(h);
+    if (!(radius > 0.0 && hNorm > 0.0))
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    const double speedSquared = VecDot(v, v);
+    // Specific energy v^2/2 - mu/r is negative on an ellipse only.
+    const double energy = Finite(0.5 * speedSquared - mu / radius);
+    if (!(energy < 0.0))
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    const double a = -mu / (2.0 * energy);
+    ElementSet elements;
+    elements.meanMotion = Finite(KE / CheckedPow(a, 1.5));
+    // Eccentricity vector ((v^2 - mu/r) r - (r . v) v) / mu points to the perigee.
+    const Vec3 eVector = VecScale(
+        VecSub(VecScale(r, speedSquared - mu / radius), VecScale(v, VecDot(r, v))), 1.0 / mu);
+    const double e = VecNorm(eVector);
+    if (!(e < 1.0))
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    elements.eccentricity = e;
+    const double hxy = std::hypot(At(h, 1), At(h, 2));
+    elements.inclination = AngleOf(At(h, 3), hxy);
+    // The ascending node lies along z x h; an equatorial orbit takes the x axis as its node.
+    elements.raan = hxy > 0.0 ? AngleOf(-At(h, 2), At(h, 1)) : 0.0;
+    const Vec3 node{{std::cos(elements.raan), std::sin(elements.raan), 0.0}};
+    const Vec3 inPlane = VecCross(Unit(h), node);    // 90 degrees along the motion from the node
+    const double u = AngleInPlane(r, node, inPlane); // argument of latitude
+    // A circular orbit has no perigee: put it at the node, so that the anomaly is u.
+    elements.argPerigee = e > 0.0 ? AngleInPlane(eVector, node, inPlane) : 0.0;
+    const double nu = u - elements.argPerigee; // true anomaly
+    const double eccentric =
+        AngleOf(e + std::cos(nu), std::sqrt(1.0 - e * e) * std::sin(nu)); // 1 + e cos nu > 0
+    double meanAnomaly = Finite(eccentric - e * std::sin(eccentric));
+    if (meanAnomaly < 0.0)
+        meanAnomaly += TWO_PI;
+    elements.meanAnomaly = meanAnomaly;
+    return elements;
+}
