@@ -2,6 +2,7 @@
 
 #include "orbit/elements.h"
 #include "orbit/errors.h"
+#include "results/epoch.h"
 #include "results/results_screen.h"
 #include "site/site_selection.h"
 #include "ui/toolkit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/result_texts.h"
+#include "results/format.h"
 
 #include <string>
 

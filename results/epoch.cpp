@@ -1,6 +1,6 @@
 #include "orbit/errors.h"
 #include "orbit/time.h"
-#include "results/results_screen.h"
+#include "results/epoch.h"
 
 #include <charconv>
 #include <string>

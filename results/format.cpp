@@ -1,7 +1,6 @@
 #include "orbit/errors.h"
 #include "orbit/vectors.h"
-#include "results/result_texts.h"
-#include "results/results_screen.h"
+#include "results/format.h"
 
 #include <cmath>
 #include <cstdio>

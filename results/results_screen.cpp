@@ -1,6 +1,6 @@
 #include "results/results_screen.h"
 
-#include "results/result_texts.h"
+#include "results/format.h"
 #include "results/save_dialog.h"
 #include "ui/toolkit.h"
 

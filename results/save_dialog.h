@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/result_texts.h"
+#include "results/format.h"
 
 // The offer to save the results, in the "Output Data" window that is open: the question, then
 // the form for the name, the identifier and the file specification, until the lines are saved,

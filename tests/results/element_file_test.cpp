@@ -1,6 +1,6 @@
 #include "orbit/errors.h"
 #include "results/element_file.h"
-#include "results/result_texts.h"
+#include "results/format.h"
 #include "tests/results/elements_fixture.h"
 #include "tests/results/support.h"
 #include "tests/support/unprivileged.h"

@@ -1,6 +1,6 @@
 #include "orbit/errors.h"
-#include "results/result_texts.h"
-#include "results/results_screen.h"
+#include "results/epoch.h"
+#include "results/format.h"
 #include "tests/results/support.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,11 @@ struct ResultTexts {
     std::string raan;         // degrees, 0..360, 8 characters
 };
 
+// Value written with its decimal point in column 4, zero-filled and cut to `width` characters:
+// rounded to 15 significant digits first, then the digits beyond the width are cut, never
+// rounded. Raises 6 for a value that is not finite.
+[[nodiscard]] std::string FormatFixed(double value, int width);
+
 // The texts of `elements`, angles converted from radians and mean motion from radians per
 // minute. Raises 6 for a value that is not finite and 9 for an epoch year outside 0..99.
 [[nodiscard]] ResultTexts MakeResultTexts(const ElementSet& elements);
