@@ -6,8 +6,12 @@
 
 #include "ui/backend.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+// The keys of several steps, one after another.
+[[nodiscard]] std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps);
 
 struct ScriptRunDry {
     int waits = 0; // how many keys had been delivered

@@ -39,13 +39,6 @@ ProgramEnd RunToEnd(DriverState& state) {
     }
 }
 
-std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
-    std::vector<Key> keys;
-    for (const auto& part : parts)
-        Append(keys, part);
-    return keys;
-}
-
 const std::vector<Key> SECOND{Key::Tab, Key::Enter};          // the second button of an alert
 const std::vector<Key> FIRST{Key::Enter};                     // the default button
 const std::vector<Key> CANCEL_ENTRY{Key::Escape, Key::Enter}; // cancel a form, then YES

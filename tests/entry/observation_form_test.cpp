@@ -41,13 +41,6 @@ std::string FieldShown(const HeadlessScreen& screen, int wait, int field, bool a
     return TrimRight(SeenInForm(screen, wait, p.row, p.col, width));
 }
 
-std::vector<Key> Keys(std::initializer_list<std::vector<Key>> parts) {
-    std::vector<Key> keys;
-    for (const std::vector<Key>& part : parts)
-        keys.insert(keys.end(), part.begin(), part.end());
-    return keys;
-}
-
 // Types the texts into consecutive fields from the focused one, Tab between them.
 std::vector<Key> TypeFields(const std::vector<std::string>& texts) {
     std::vector<Key> keys;

@@ -54,3 +54,11 @@ int RaisedNumber(const std::function<void()>& call) {
     }
     return 0;
 }
+
+std::string Blanks(int count) {
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+bool Shows(const HeadlessScreen& screen, const std::string& text) {
+    return screen.All().find(text) != std::string::npos;
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/headless.h"
+
 #include <functional>
 #include <string>
 
-// Helpers shared by the results tests: temporary directories, files, raised error numbers.
+// Helpers shared by the results tests: temporary directories, files, raised error numbers and
+// what the screen shows.
 
 // A fresh directory under /tmp for one test, removed with everything in it when the test ends.
 struct TempDir {
@@ -27,3 +30,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 
 // The number of the RuntimeError that `call` raises, or 0 when it raises none.
 [[nodiscard]] int RaisedNumber(const std::function<void()>& call);
+
+// `count` blanks.
+[[nodiscard]] std::string Blanks(int count);
+
+// Whether the screen as it stands now shows `text` anywhere.
+[[nodiscard]] bool Shows(const HeadlessScreen& screen, const std::string& text);

@@ -18,11 +18,6 @@ void OpenForm() {
     AddButton(2, 1, "Cancel", 4, 30, 0, 0, 1);
 }
 
-std::vector<Key> Keys(std::vector<Key> first, const std::vector<Key>& then) {
-    first.insert(first.end(), then.begin(), then.end());
-    return first;
-}
-
 } // namespace
 
 TEST(EditField, EditsAtTheCursor) {
@@ -49,7 +44,7 @@ TEST(EditField, EditsAtTheCursor) {
         {{Char('\t'), Char('\x7f'), Char('\x01'), Key::Other}, "ABC"},
     };
     for (const Case& c : cases) {
-        HeadlessScreen screen(Keys(c.keys, {Key::Enter}));
+        HeadlessScreen screen(Keys({c.keys, {Key::Enter}}));
         OpenForm();
         RunDialog(0, 1);
         EXPECT_EQ(EditFieldText(1), c.want) << "case " << &c - cases;
@@ -59,7 +54,7 @@ TEST(EditField, EditsAtTheCursor) {
 }
 
 TEST(EditField, StopsAtItsMaximumLengthAndKeepsALongerStartText) {
-    HeadlessScreen screen(Keys(Type("defghij"), {Key::Enter}));
+    HeadlessScreen screen(Keys({Type("defghij"), {Key::Enter}}));
     OpenForm();
     RunDialog(0, 1);
     EXPECT_EQ(EditFieldText(1), "ABCdefgh");
