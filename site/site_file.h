@@ -1,13 +1,8 @@
 #pragma once
 
-#include <string>
+#include "site/site_records.h"
 
-// The position of an observing site as a site file holds it, single precision.
-struct ObservingSite {
-    float latitude = 0;  // degrees, north positive
-    float longitude = 0; // degrees, east positive
-    float altitude = 0;  // metres above sea level
-};
+#include <string>
 
 enum class SiteReadResult { Loaded, NotLoaded, TryAgain };
 

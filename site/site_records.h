@@ -1,9 +1,14 @@
 #pragma once
 
-#include "site/site_file.h"
-
 #include <cstdint>
 #include <string>
+
+// The position of an observing site as a site file holds it, single precision.
+struct ObservingSite {
+    float latitude = 0;  // degrees, north positive
+    float longitude = 0; // degrees, east positive
+    float altitude = 0;  // metres above sea level
+};
 
 // The outcome of reading the records of a site file from its bytes.
 struct SiteParse {

@@ -84,6 +84,12 @@ inline const Key Key::Other{KeyCode::Other};
 // The keys that type `text`, one character each.
 [[nodiscard]] std::vector<Key> Type(const std::string& text);
 
+// Thrown when input is wanted and none can come: no backend is set, or the headless backend's
+// script has run dry.
+struct ScriptRunDry {
+    int waits = 0; // how many keys had been delivered
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -13,10 +13,6 @@
 // The keys of several steps, one after another.
 [[nodiscard]] std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps);
 
-struct ScriptRunDry {
-    int waits = 0; // how many keys had been delivered
-};
-
 class HeadlessScreen : public Backend {
   public:
     // Installs itself as the toolkit's backend, with a blank screen, and queues `keys`.

@@ -1,7 +1,5 @@
 #include "ui/screen_model.h"
 
-#include "ui/headless.h"
-
 #include <algorithm>
 
 namespace {
