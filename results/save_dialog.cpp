@@ -92,6 +92,10 @@ std::string NamePart(const std::string& fileSpec) {
     return fileSpec.substr(PathPart(fileSpec).size()).substr(0, 12);
 }
 
+std::string WithoutTrailingBlanks(const std::string& text) {
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 void ShowFileError(const std::string& text) {
     std::ignore = ShowAlert(4, text, 10, 20, 12, 60, "OK", "", ""); // one button: any answer
 }
@@ -135,15 +139,17 @@ void OfferToSave(const ResultTexts& texts) {
             form.currentField = 3;
             continue;
         }
-        form.name = FitToWidth(form.name, 20);
-        form.identifier = FitToWidth(form.identifier, 6);
         try {
-            Save(form, texts);
+            Save(form, texts); // pads the name and the identifier in the lines
             return;
         } catch (const RuntimeError& error) {
             // Every file error comes back to the form: none may end the program and lose the
             // case, so numbers outside the known groups are shown by their own text.
             ShowFileError(SaveErrorText(error.number));
+            // Shown without the blanks the lines are padded with, so that the cursor stands
+            // after what was typed and the fields take more.
+            form.name = WithoutTrailingBlanks(form.name);
+            form.identifier = WithoutTrailingBlanks(form.identifier);
             form.currentField = 3;
         }
     }

@@ -54,12 +54,15 @@ bool EnterPattern(const std::string& pattern) {
 // How the pattern entry ended.
 enum class PatternOutcome { Listed, Again, Cancelled };
 
-// Counts and lists the files matching `pattern` into `names`. A bad pattern gets its alert and
-// Again; no match gets the no-match alert, Again for Try Again and Cancelled otherwise.
+// Counts and lists the files matching `pattern` into `names`. A bad pattern, or a directory that
+// fails either search, gets its alert and Again; no match gets the no-match alert, Again for
+// Try Again and Cancelled otherwise.
 PatternOutcome ListMatches(const std::string& pattern, std::vector<std::string>& names) {
-    int count = 0;
     try {
-        count = CountMatchingFiles(pattern);
+        // The list is a second search: a directory gone since the count gets the count's alert,
+        // and files gone since leave the list empty, which is the same as no match.
+        const int count = CountMatchingFiles(pattern);
+        names = count > 0 ? MatchingFiles(pattern) : std::vector<std::string>{};
     } catch (const RuntimeError& error) {
         const std::string text = FileSpecificationErrorText(error.number);
         if (text.empty())
@@ -67,9 +70,6 @@ PatternOutcome ListMatches(const std::string& pattern, std::vector<std::string>&
         std::ignore = ShowAlert(4, text, 10, 20, 12, 60, "OK", "", ""); // one button: go back
         return PatternOutcome::Again;
     }
-    // The list is searched again unguarded; should the files have gone meanwhile, the list
-    // would be empty, which is the same as no match.
-    names = count > 0 ? MatchingFiles(pattern) : std::vector<std::string>{};
     if (!names.empty())
         return PatternOutcome::Listed;
     const int answer = ShowAlert(4, "No match to your file specification could be found.", 10, 10,

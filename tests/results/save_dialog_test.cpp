@@ -220,7 +220,7 @@ TEST_F(SaveDialogTest, DecliningTheCancelAfterAFailureKeepsTheFailedTexts) {
     ASSERT_EQ(mkdir((dir.path + "/SUB").c_str(), 0755), 0);
     // The directory is refused; "junk" typed after it is dropped by the declined cancel, so the
     // file specification is the directory again and "/X.TLE" completes it. The name comes back
-    // blank-filled to 20 characters and the focus on field 3.
+    // as typed and the focus on field 3.
     HeadlessScreen screen(Keys({SaveAs("ISS", "25544U", dir.path + "/SUB"),
                                 {Key::Enter},
                                 Type("junk"),
@@ -232,4 +232,22 @@ TEST_F(SaveDialogTest, DecliningTheCancelAfterAFailureKeepsTheFailedTexts) {
     EXPECT_EQ(screen.KeysLeft(), 0);
     EXPECT_EQ(ReadFile(dir.path + "/SUB/X.TLE"), ReadFile(ONE_SAVE));
     EXPECT_EQ(screen.Text(11, 53, 11, 72), "ISS" + Blanks(17));
+}
+
+// After a file error the name and the identifier come back without the blanks the lines are
+// padded with: the cursor stands after what was typed, and typing goes on there.
+TEST_F(SaveDialogTest, AfterAFileErrorTheNameAndIdentifierTakeMoreTyping) {
+    HeadlessScreen screen(Keys({SaveAs("IS", "2554", dir.path + "/NODIR/X.TLE"),
+                                {Key::Enter}, // OK in the alert
+                                {Key::ShiftTab, Key::ShiftTab},
+                                Type("S"),
+                                {Key::Tab},
+                                Type("4U"),
+                                {Key::Tab},
+                                RetypeSpecification(dir.path + "/NEW.TLE")}));
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.KeysLeft(), 0);
+    const int typed = FirstSeen(screen, "FileSpec is Incorrect") + 3; // before the "S"
+    EXPECT_EQ(screen.SeenText(typed, 11, 53, 11, 72), "IS" + Blanks(18));
+    EXPECT_EQ(ReadFile(dir.path + "/NEW.TLE"), ReadFile(ONE_SAVE));
 }
