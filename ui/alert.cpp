@@ -88,7 +88,7 @@ void DrawList(const Window& w, const std::vector<std::string>& items, ListView& 
     const int width = w.interior.right - w.interior.left + 1;
     for (int k = 0; k < view.height; ++k) {
         const int i = view.first + k;
-        std::u32string line = Enclosed(U" ", Decode(items[i]), U"");
+        std::u32string line = Enclosed(U" ", OneCellEach(items[i]), U"");
         line.resize(static_cast<std::size_t>(width), U' ');
         const bool lit = i == view.chosen;
         PutText(w.interior.top + k, w.interior.left, line, lit ? w.highlight : w.textFg,
@@ -136,6 +136,13 @@ void MoveInList(ListView& view, const Key& key, const std::vector<std::string>& 
     case KeyCode::Character:
         if (key.character > 32 && key.character <= 126)
             view.chosen = NextStartingWith(items, view.count, view.chosen, key.character);
+        return;
+    case KeyCode::WheelUp:
+    case KeyCode::WheelDown:
+        // The entries shown move by one; the highlight stays on its entry while it is shown.
+        view.first = std::clamp(view.first + (key.code == KeyCode::WheelUp ? -1 : 1), 0,
+                                std::max(0, view.count - view.height));
+        view.chosen = std::clamp(view.chosen, view.first, view.first + view.height - 1);
         return;
     default:
         return;
@@ -213,7 +220,7 @@ int ChooseFromList(const std::vector<std::string>& items, int count) {
     const Area space = State().windows.empty() ? Area{3, 2, 24, 79} : under.interior;
     std::size_t longest = 1;
     for (int i = 0; i < view.count; ++i)
-        longest = std::max(longest, Decode(items[i]).size());
+        longest = std::max(longest, OneCellEach(items[i]).size());
     const int spaceRows = space.bottom - space.top + 1;
     const int spaceColumns = space.right - space.left + 1;
     view.height = std::clamp(view.count, 1, std::max(1, spaceRows - 2));

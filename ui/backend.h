@@ -44,6 +44,9 @@ enum class KeyCode {
     Backspace,
     Click,       // left button at screen `row`, `column`
     DoubleClick, // double left click at screen `row`, `column`
+    WheelUp,     // the mouse wheel turned away from the user, at screen `row`, `column`
+    WheelDown,   // and towards the user
+    Foreign,     // a typed character outside printable ASCII, which no field takes
     Other,       // any key that means nothing to the toolkit
 };
 
@@ -55,7 +58,7 @@ struct Key {
     int column = 0;     // and column
 
     static const Key Enter, Tab, ShiftTab, Escape, Space, Up, Down, Left, Right, Home, End, PageUp,
-        PageDown, Insert, Delete, Backspace, Other;
+        PageDown, Insert, Delete, Backspace, Foreign, Other;
 };
 
 inline const Key Key::Enter{KeyCode::Enter};
@@ -74,6 +77,7 @@ inline const Key Key::PageDown{KeyCode::PageDown};
 inline const Key Key::Insert{KeyCode::Insert};
 inline const Key Key::Delete{KeyCode::Delete};
 inline const Key Key::Backspace{KeyCode::Backspace};
+inline const Key Key::Foreign{KeyCode::Foreign};
 inline const Key Key::Other{KeyCode::Other};
 
 // The typed character c.
@@ -81,6 +85,8 @@ inline const Key Key::Other{KeyCode::Other};
 // A left click, or a double click, at screen row and column.
 [[nodiscard]] Key Click(int row, int column);
 [[nodiscard]] Key DoubleClick(int row, int column);
+// The mouse wheel turned up or down, one step, with the pointer at screen row and column.
+[[nodiscard]] Key Wheel(bool up, int row, int column);
 // The keys that type `text`, one character each.
 [[nodiscard]] std::vector<Key> Type(const std::string& text);
 

@@ -11,6 +11,12 @@ bool Printable(const Key& key) {
     return key.code == KeyCode::Character && key.character >= 32 && key.character <= 126;
 }
 
+// One bell for a key the field refuses.
+void RefuseKey() {
+    if (Backend* backend = State().backend)
+        backend->Bell();
+}
+
 // Edits the field by one key; CONSUMED, or EVENT_NONE when the key does not edit.
 int EditByKey(EditField& f, const Key& key) {
     const int length = static_cast<int>(f.text.size());
@@ -24,9 +30,12 @@ int EditByKey(EditField& f, const Key& key) {
         } else if (length < f.maxLength) {
             f.text.insert(f.text.begin() + f.cursor, static_cast<char32_t>(key.character));
             ++f.cursor;
-        } else if (t.backend != nullptr) {
-            t.backend->Bell(); // the field is full
+        } else {
+            RefuseKey(); // the field is full
         }
+        return CONSUMED;
+    case KeyCode::Foreign:
+        RefuseKey(); // a character the field cannot hold
         return CONSUMED;
     case KeyCode::Left:
         f.cursor = std::max(0, f.cursor - 1);

@@ -12,6 +12,10 @@ Key DoubleClick(int row, int column) {
     return Key{KeyCode::DoubleClick, 0, row, column};
 }
 
+Key Wheel(bool up, int row, int column) {
+    return Key{up ? KeyCode::WheelUp : KeyCode::WheelDown, 0, row, column};
+}
+
 std::vector<Key> Type(const std::string& text) {
     std::vector<Key> keys;
     for (const char c : text)

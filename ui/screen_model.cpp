@@ -1,6 +1,7 @@
 #include "ui/screen_model.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -131,6 +132,16 @@ std::string Encode(const std::u32string& text) {
         }
     }
     return result;
+}
+
+std::u32string OneCellEach(const std::string& text) {
+    std::u32string cells = Decode(text);
+    for (char32_t& c : cells) {
+        const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+        if (control || (c >= 0x80 && wcwidth(static_cast<wchar_t>(c)) != 1))
+            c = U'?';
+    }
+    return cells;
 }
 
 // Built by appending: operator+ on a literal trips a false -Wrestrict of GCC 12 at -O3.

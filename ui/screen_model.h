@@ -99,6 +99,11 @@ int PutText(int row, int column, const std::u32string& text, int fg, int bg, con
 [[nodiscard]] std::u32string Decode(const std::string& text);
 [[nodiscard]] std::string Encode(const std::u32string& text);
 
+// The code points of UTF-8 `text` with every one that does not take exactly one cell of the
+// terminal (control characters, malformed bytes, double-width and combining characters, by the
+// locale's character widths) as '?': one cell each, for names that come from outside.
+[[nodiscard]] std::u32string OneCellEach(const std::string& text);
+
 // `before`, `text` and `after` in one string.
 [[nodiscard]] std::u32string Enclosed(std::u32string_view before, std::u32string_view text,
                                       std::u32string_view after);

@@ -82,8 +82,10 @@ void AddButton(int button, int state, const std::string& label, int row, int col
 // Runs the current window's controls until the first dialog event: the focus is on `button` if
 // it is not 0, else on edit field `field`, whose text the typed keys edit (the cursor starts at
 // the end of the text). Editing keys in a field (printable characters, Left, Right, Home, End,
-// Backspace, Delete, Insert), and space in a field, are consumed; clicks outside every control
-// and keys that mean nothing are ignored; every other key or click ends the call.
+// Backspace, Delete, Insert), and space in a field, are consumed; a character the field refuses
+// (outside printable ASCII, or with the field full) rings the bell once; clicks outside every
+// control, the mouse wheel and keys that mean nothing are ignored; every other key or click ends
+// the call.
 void RunDialog(int button, int field);
 
 // What ended the last RunDialog: DialogEvent(0) the kind (EVENT_*), DialogEvent(1) the number
@@ -104,8 +106,10 @@ void RunDialog(int button, int field);
 
 // A modal framed list of the first `count` items over the current window, scrolling when longer
 // than its box: Up, Down, PgUp, PgDn, Home, End move; a typed letter jumps to the next entry that
-// starts with it; Enter or a double click chooses. Returns the index (from 1) chosen, 0 when
-// cancelled with Escape. The screen under the list is restored when it returns.
+// starts with it; the mouse wheel scrolls by one entry a step; Enter or a double click chooses.
+// An entry shows each character that takes one cell as it is and any other (a control character,
+// an invalid byte, a double-width or combining character) as "?". Returns the index (from 1)
+// chosen, 0 when cancelled with Escape. The screen under the list is restored when it returns.
 [[nodiscard]] int ChooseFromList(const std::vector<std::string>& items, int count);
 
 // Console operations on the whole screen, outside the windows.

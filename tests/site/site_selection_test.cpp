@@ -142,6 +142,22 @@ TEST_F(SiteSelection, ListsTheMatchingFilesAndChoosesOne) {
     }
 }
 
+// A name that is not plain text is shown cell by cell, and the file chosen is read by its real
+// name.
+TEST_F(SiteSelection, ANameWithControlBytesIsShownInItsCellsAndReadByItsRealName) {
+    const std::string name = "A\tB\x1b\xff.SIT";
+    Write(name, OTHER_RECORD);
+    HeadlessScreen screen({Key::Enter, Key::Enter, Key::Enter});
+    bool loadWanted = false;
+    bool siteLoaded = false;
+    ObservingSite siteValues;
+    SelectSite(loadWanted, siteLoaded, siteValues);
+    EXPECT_EQ(screen.KeysLeft(), 0);
+    EXPECT_TRUE(Contains(screen.SeenAt(3), "│ A?B??.SIT │")) << screen.SeenAt(3);
+    EXPECT_TRUE(siteLoaded);
+    EXPECT_EQ(siteValues.latitude, 34.25f);
+}
+
 TEST_F(SiteSelection, PatternInADirectoryListsBareNamesAndLoadsFromThere) {
     std::filesystem::create_directory("sites");
     Write("sites/KPNO.SIT", GOOD_RECORD);

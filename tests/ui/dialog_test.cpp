@@ -70,6 +70,17 @@ TEST(EditField, StopsAtItsMaximumLengthAndKeepsALongerStartText) {
     EXPECT_EQ(EditFieldText(1), "ABCDEFGz"); // typing again only once under the maximum
 }
 
+// A character outside printable ASCII (one key, however many bytes the terminal sent for it)
+// is refused with one bell, in a field that has room as in one that is full.
+TEST(EditField, RefusesACharacterOutsideAsciiWithOneBell) {
+    HeadlessScreen screen({Key::Foreign, Char('d'), Key::Foreign, Key::Enter});
+    OpenForm();
+    RunDialog(0, 1);
+    EXPECT_EQ(EditFieldText(1), "ABCd");
+    EXPECT_EQ(screen.Bells(), 2);
+    EXPECT_EQ(DialogEvent(0), EVENT_ENTER);
+}
+
 TEST(EditField, ShowsItsTextInTheFieldAndTheCursorAtTheEditPosition) {
     HeadlessScreen screen({Key::Home, Key::Enter});
     OpenForm();

@@ -1,6 +1,7 @@
 #include "ui/headless.h"
 #include "ui/toolkit.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +15,15 @@ const std::vector<std::string> NAMES = {"ALPHA.SIT", "BRAVO.SIT",   "CHARLIE.SIT
 // each side), centred: interior rows 9..14 and columns 34..46.
 void OpenFileSpecWindow() {
     OpenWindow(1, 8, 16, 15, 64, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "FileSpec");
+}
+
+// `text` padded with blanks to `cells` code points.
+std::string FitTo(const std::string& text, std::size_t cells) {
+    std::u32string wide;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            wide.push_back(U'x'); // counts the characters of UTF-8 text
+    return text + std::string(cells - wide.size(), ' ');
 }
 
 } // namespace
@@ -88,6 +98,56 @@ TEST(ChooseFromList, AClickMovesTheHighlightAndADoubleClickChooses) {
         OpenFileSpecWindow();
         EXPECT_EQ(ChooseFromList(NAMES, 10), chosen);
     }
+}
+
+TEST(ChooseFromList, TheWheelScrollsByOneEntryAndKeepsTheHighlightShown) {
+    // Six of the ten entries are shown; the view starts at ALPHA (entry 1), highlighted.
+    struct Case {
+        std::vector<Key> keys; // Enter follows
+        int chosen;
+        const char* top; // the first entry shown then
+    };
+    const Case cases[] = {
+        {{Wheel(false, 10, 40), Wheel(false, 10, 40)}, 3, "CHARLIE.SIT"}, // dragged along
+        {std::vector<Key>(9, Wheel(false, 1, 1)), 5, "ECHO.SIT"},         // stops at the end
+        {{Key::Down, Wheel(false, 10, 40)}, 2, "BRAVO.SIT"},
+        {{Key::Down, Key::Down, Wheel(false, 10, 40)}, 3, "BRAVO.SIT"}, // the highlight stays
+        {{Key::End, Wheel(true, 10, 40)}, 9, "DELTA.SIT"},
+        {{Wheel(true, 10, 40)}, 1, "ALPHA.SIT"}, // already at the top
+    };
+    for (const Case& c : cases) {
+        HeadlessScreen screen(c.keys);
+        screen.Queue({Key::Enter});
+        OpenFileSpecWindow();
+        EXPECT_EQ(ChooseFromList(NAMES, 10), c.chosen) << c.top;
+        EXPECT_EQ(screen.SeenText(screen.Waits(), 9, 35, 9, 45), FitTo(c.top, 11));
+    }
+}
+
+// Names from a directory may hold any bytes: each character is shown in one cell (a control
+// character, a malformed byte, a double-width or combining character as "?"), so the frame
+// stays whole, and the index chosen is that of the real name.
+TEST(ChooseFromList, ShowsEachCharacterOfANameInOneCell) {
+    const char* const before = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = before == nullptr ? "C" : before;
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    const std::vector<std::string> items = {
+        "A\nB\tC.SIT",         "\x1b[2J.SIT",      "BAD\xff\xfe.SIT", "\xc3.SIT",
+        "DEL\x7f\xc2\x85.SIT", "\xe4\xb8\xad.SIT", "E\xcc\x81.SIT",   "\xc3\xa9t\xc3\xa9.SIT"};
+    const std::vector<std::string> shown = {"A?B?C.SIT", "?[2J.SIT", "BAD??.SIT", "?.SIT",
+                                            "DEL??.SIT", "?.SIT",    "E?.SIT",    "été.SIT"};
+    HeadlessScreen screen({Key::Down, Key::Down, Key::Enter});
+    OpenWindow(1, 5, 16, 18, 64, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "");
+    EXPECT_EQ(ChooseFromList(items, 8), 3);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    // The longest shown name is 9 cells: the box is 11 wide, interior columns 35..45 and rows
+    // 8..15 (the 8 entries centred in the 14 rows).
+    EXPECT_EQ(screen.SeenText(1, 7, 34, 7, 46), "┌───────────┐");
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        EXPECT_EQ(screen.SeenText(1, 8 + static_cast<int>(k), 34, 8 + static_cast<int>(k), 46),
+                  "│ " + FitTo(shown[k], 10) + "│")
+            << k;
+    EXPECT_EQ(screen.SeenText(1, 16, 34, 16, 46), "└───────────┘");
 }
 
 TEST(ChooseFromList, ShowsOnlyCountEntriesAndRestoresTheScreen) {
