@@ -20,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string CASES = "../shared/cases/";
 const std::string INTRODUCTION = "Computes orbital elements from three observations";
 const std::string RESULTS = "Output Data";
 
@@ -133,13 +132,11 @@ double Seconds(const RunTimes& times) {
     return std::chrono::duration<double>(times.stop - times.start).count();
 }
 
-// The keys of a case typed from the start up to the Enter that accepts observation 3, and
-// that Enter as the start key; no keys when the case file cannot be read.
+// The keys of a case of the case folder typed from the start up to the Enter that accepts
+// observation 3, and that Enter as the start key.
 RunPlan CasePlan(const std::string& caseName) {
-    const CaseFile file = ReadCaseFile(CASES + caseName);
+    const CaseFile file = ReadCase(caseName);
     RunPlan plan;
-    if (file.empty())
-        return plan;
     plan.keys = OPENING;
     int lastForm = 0;
     Append(plan.keys, CaseEntryKeys(file, lastForm));
@@ -216,10 +213,6 @@ BENCHMARK(BM_StartUpNcurses)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LastKeyToResultsHeadless(benchmark::State& state, const std::string& caseName) {
     const RunPlan plan = CasePlan(caseName);
-    if (plan.keys.empty()) {
-        state.SkipWithError(("cannot read " + CASES + caseName).c_str());
-        return;
-    }
     for (auto _ : state) {
         const RunTimes times = RunPlanned(plan, nullptr);
         if (!times.stopped) {
@@ -240,10 +233,6 @@ BENCHMARK_CAPTURE(BM_LastKeyToResultsHeadless, uneven_gaps_39_passes, "uneven_ga
 void BM_LastKeyToResultsNcurses(benchmark::State& state, const std::string& caseName) {
     PrepareEnvironment();
     const RunPlan plan = CasePlan(caseName);
-    if (plan.keys.empty()) {
-        state.SkipWithError(("cannot read " + CASES + caseName).c_str());
-        return;
-    }
     FileTerminal file;
     long bytes = 0;
     for (auto _ : state) {

@@ -2,4 +2,4 @@ add_executable(tarnex_bench_orbit
     ${CMAKE_CURRENT_LIST_DIR}/orbit_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/orbit_allocations.cpp)
 tarnex_warnings(tarnex_bench_orbit)
-target_link_libraries(tarnex_bench_orbit PRIVATE tarnex_orbit benchmark::benchmark_main)
+target_link_libraries(tarnex_bench_orbit PRIVATE tarnex_orbit tarnex_bench_main)

@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages of the named groups that are missing (default: build).
+# Usage: scripts/install-deps.sh [build] [test] [bench] [fuzz]
 set -euo pipefail
-packages=(g++ cmake ninja-build libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux procps
-          clang-14 libclang-rt-14-dev)
+
+# What building and running the program need.
+build_packages=(g++ cmake ninja-build libncurses-dev)
+# What `make test` adds: the unit and screen tests, the end-to-end runs in tmux.
+test_packages=(libgtest-dev libgmock-dev tmux procps)
+# What `make bench` adds.
+bench_packages=(libbenchmark-dev)
+# What `make fuzz` adds: the libFuzzer targets are built with clang.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+packages=()
+for group in "${@:-build}"; do
+    case $group in
+    build) packages+=("${build_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    bench) packages+=("${bench_packages[@]}") ;;
+    fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *)
+        echo "tarnex: unknown package group '$group' (build, test, bench, fuzz)" >&2
+        exit 2
+        ;;
+    esac
+done
 missing=()
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "tarnex: not a Debian system; install: ${packages[*]}" >&2

@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::string CASES = "../shared/cases/";
-
 // Whether any screen seen while waiting for input held `text`.
 bool EverSeen(const HeadlessScreen& screen, const std::string& text) {
     for (int n = 1; n <= screen.Waits(); ++n)
@@ -103,7 +101,7 @@ TEST(RunCaseDriver, EscapeOnTheKeepSiteQuestionLeavesBothFlags) {
 }
 
 TEST(RunCaseDriver, SolvesACaseShowsItAndSavesIt) {
-    const CaseFile file = ReadCaseFile(CASES + "leo_circular_radec.case");
+    const CaseFile file = ReadCase("leo_circular_radec.case");
     char folder[] = "/tmp/tarnex-driver-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string saved = std::string(folder) + "/ORBITS.TLE";
@@ -127,7 +125,7 @@ TEST(RunCaseDriver, SolvesACaseShowsItAndSavesIt) {
 }
 
 TEST(RunCaseDriver, ObservationsOutOfOrderAskForReDoOrQuit) {
-    const CaseFile file = ReadCaseFile(CASES + "time_order_swapped.case");
+    const CaseFile file = ReadCase("time_order_swapped.case");
     // ReDo opens observation 1 for re-edit without the form question; cancel it there.
     HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, CANCEL_ENTRY, SECOND}));
     DriverState state;
@@ -148,7 +146,7 @@ TEST(RunCaseDriver, ObservationsOutOfOrderAskForReDoOrQuit) {
 }
 
 TEST(RunCaseDriver, AlgorithmFailureBranches) {
-    const CaseFile file = ReadCaseFile(CASES + "singular_geo_equator_radec.case");
+    const CaseFile file = ReadCase("singular_geo_equator_radec.case");
     // EDIT 3: only observation 3 again, accepted unchanged, fails again; then QUIT.
     const std::vector<Key> quit{Key::Tab, Key::Tab, Key::Enter};
     HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, FIRST, quit, NEXT_CASE_QUIT}));
@@ -192,7 +190,7 @@ TEST(RunCaseDriver, AlgorithmFailureBranches) {
 }
 
 TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
-    const CaseFile file = ReadCaseFile(CASES + "meo_ill_conditioned.case");
+    const CaseFile file = ReadCase("meo_ill_conditioned.case");
     HeadlessScreen screen(Keys({OPENING, EntryOf(file), FIRST, CANCEL_ENTRY, SECOND}));
     DriverState state;
     EXPECT_EQ(RunToEnd(state), ProgramEnd::Shutdown);
@@ -212,7 +210,7 @@ TEST(RunCaseDriver, ConvergenceFailureEditsTheHeights) {
 }
 
 TEST(RunCaseDriver, MathErrorOffersEditAtTheHeightsOrANewCase) {
-    const CaseFile file = ReadCaseFile(CASES + "suborbital_below_one_radius.case");
+    const CaseFile file = ReadCase("suborbital_below_one_radius.case");
     // EDIT: the three forms at their height fields, accepted as they are, fail again; QUIT.
     HeadlessScreen screen(
         Keys({OPENING, EntryOf(file), FIRST, FIRST, FIRST, FIRST, SECOND, NEXT_CASE_QUIT}));
@@ -285,7 +283,7 @@ std::string LatitudeShown(const HeadlessScreen& screen, int wait) {
 // Runs `keys` in a scratch folder holding CAPE.SIT and returns the latitude row of observation
 // 1's form as the second case shows it.
 std::string SecondCaseLatitude(bool loadSite, const std::string& typedLatitude) {
-    CaseFile file = ReadCaseFile(CASES + "leo_circular_radec.case");
+    CaseFile file = ReadCase("leo_circular_radec.case");
     file["site.latitude"] = typedLatitude;
     const auto home = std::filesystem::current_path();
     char folder[] = "/tmp/tarnex-site-XXXXXX";

@@ -7,7 +7,7 @@
 # field; the good file then typed takes exactly one more group each time, and nothing else
 # changes. As root the program runs as an unprivileged user, so that permissions hold.
 source "$(dirname "$0")/lib.sh" "$1"
-CASE=$(realpath ../shared/cases/leo_circular_radec.case)
+CASE=$(case_path leo_circular_radec.case)
 value() { case_value "$CASE" "$1"; }
 
 RUN_AS=""

@@ -7,6 +7,8 @@ SOCKET="tarnex-e2e-$$-$RANDOM"
 SCRATCH=$(mktemp -d /tmp/tarnex-e2e-XXXXXX)
 PANE="e2e:0.0"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# The folder of the cases: TARNEX_CASES when set, else the repository's own.
+CASES=${TARNEX_CASES:-$(dirname "${BASH_SOURCE[0]}")/../cases}
 
 cleanup() {
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
@@ -87,6 +89,12 @@ replace_field() {
     keys End
     tmux -L "$SOCKET" send-keys -t "$PANE" -N "${2:-20}" BSpace
     type_text "$1"
+}
+
+# The full path of case file $1 of the case folder; a missing one ends the test with one line.
+case_path() {
+    [ -f "$CASES/$1" ] || { echo "FAIL: no case file $CASES/$1" >&2; exit 1; }
+    realpath "$CASES/$1"
 }
 
 # The value of key $2 in case file $1.

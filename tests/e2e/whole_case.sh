@@ -2,7 +2,7 @@
 # A known case typed into a real terminal: the results screen read back against the case, the
 # saved file read back byte for byte, then a second case that keeps the typed site.
 source "$(dirname "$0")/lib.sh" "$1"
-CASE=${2:-../shared/cases/leo_circular_radec.case}
+CASE=${2:-$(case_path leo_circular_radec.case)}
 CASE=$(realpath "$CASE")
 value() { case_value "$CASE" "$1"; }
 

@@ -6,40 +6,6 @@
 #include "orbit/time.h"
 #include "orbit/vectors.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-std::vector<CaseFile> ReadCaseFiles() {
-    const char* folder = std::getenv("TARNEX_CASES");
-    const std::filesystem::path root = folder != nullptr ? folder : "../shared/cases";
-    std::vector<CaseFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) {
-        if (entry.path().extension() != ".case")
-            continue;
-        CaseFile file{entry.path().string(), {}};
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            const std::size_t at = line.find(" = ");
-            if (at != std::string::npos)
-                file.values[line.substr(0, at)] = line.substr(at + 3);
-        }
-        files.push_back(file);
-    }
-    std::sort(files.begin(), files.end(),
-              [](const CaseFile& a, const CaseFile& b) { return a.path < b.path; });
-    return files;
-}
-
-std::string ValueOf(const CaseFile& file, const std::string& key) {
-    const auto found = file.values.find(key);
-    return found == file.values.end() ? std::string() : found->second;
-}
-
 namespace {
 
 // Runs one check; records the first refusal under the field's name.
@@ -64,23 +30,19 @@ EnteredCase EnterCase(const CaseFile& file) {
         Accept(CheckHeightText(altitudeText, o.altitude, 1), obs + "altitude", entered);
         int16_t year = 0, month = 0, day = 0, hours = 0, minutes = 0;
         double seconds = 0;
-        std::string normalised;
-        Accept(CheckDateText(ValueOf(file, obs + "date"), year, month, day, normalised,
+        std::string dateText, timeText, normalised;
+        Accept(CheckDateText(ValueOf(file, obs + "date"), year, month, day, dateText,
                              entered.monthLengths),
                obs + "date", entered);
-        Accept(CheckTimeText(ValueOf(file, obs + "time"), hours, minutes, seconds, normalised),
+        Accept(CheckTimeText(ValueOf(file, obs + "time"), hours, minutes, seconds, timeText),
                obs + "time", entered);
         const JulianInstant instant =
             JulianDate(year, month, day + HmsToDayFraction(hours, minutes, seconds));
         o.julianDayNumber = instant.julianDayNumber;
         o.dayFraction = instant.dayFraction;
         if (k == 2) {
-            entered.year2 = year;
-            entered.month2 = month;
-            entered.day2 = day;
-            entered.hours2 = hours;
-            entered.minutes2 = minutes;
-            entered.seconds2 = seconds;
+            entered.dateText2 = dateText;
+            entered.timeText2 = timeText;
         }
         std::string angle1 = ValueOf(file, obs + "angle1");
         std::string angle2 = ValueOf(file, obs + "angle2");
@@ -134,32 +96,4 @@ CaseOutcome Calculate(const CaseObservations& observations) {
         outcome.error = error.number;
     }
     return outcome;
-}
-
-std::string FixedText(double value, int width) {
-    // 15 significant digits, rounded once by the library's formatting.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string text = buffer;
-    std::string digits = text.substr(0, 1) + text.substr(2, 14);
-    const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    std::string whole, fraction;
-    if (value == 0.0) {
-        // zero: no digits at all, only the point
-    } else if (exponent >= 0) {
-        const std::size_t wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() < wholeDigits)
-            digits.append(wholeDigits - digits.size(), '0');
-        whole = digits.substr(0, wholeDigits);
-        fraction = digits.substr(wholeDigits);
-    } else {
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    }
-    const std::string plain = (value < 0 ? "-" : "") + whole + "." + fraction;
-    const std::size_t point = plain.find('.') + 1; // counted from 1
-    std::string placed = std::string(point < 4 ? 4 - point : 0, ' ') + plain;
-    placed.append(static_cast<std::size_t>(width), '0');
-    return placed.substr(0, static_cast<std::size_t>(width));
 }

@@ -33,10 +33,13 @@ void AddChange(const Fixed& base, const Fixed& other, Fixed& bound) {
         bound[i] += Difference(i, other[i], base[i]);
 }
 
+// A solved case whose angles are a two-body orbit's own, rounded to the digits typed: its truth
+// is what the solution must come close to. Noisy angles and angles of a perturbed motion move
+// the solution by more than the rounding does; a case that does not say is left out.
 bool IsCleanTwoBody(const CaseFile& file) {
-    const std::string name = ValueOf(file, "case.name");
-    return ValueOf(file, "expect.status") == "solved" && name.rfind("noisy_", 0) != 0 &&
-           name.rfind("bad_heights_", 0) != 0 && name.rfind("sgp4_", 0) != 0;
+    const std::string noise = ValueOf(file, "truth.noise");
+    return ValueOf(file, "expect.status") == "solved" &&
+           ValueOf(file, "truth.model") == "two-body" && !noise.empty() && std::stod(noise) == 0;
 }
 
 } // namespace
@@ -52,13 +55,14 @@ bool IsCleanTwoBody(const CaseFile& file) {
 TEST(KnownCases, CleanTwoBodyCasesComeCloseToTheirTruth) {
     const Fixed truthHalfUnit = {5e-9, 5e-8, 5e-5, 5e-5, 1e-4};
     int checked = 0;
-    for (const CaseFile& file : ReadCaseFiles()) {
+    for (const std::string& path : CaseFilePaths()) {
+        const CaseFile file = ReadCaseFile(path);
         if (!IsCleanTwoBody(file))
             continue;
         ++checked;
         const EnteredCase entered = EnterCase(file);
         const CaseOutcome outcome = Calculate(entered.observations);
-        ASSERT_EQ(outcome.status, "solved") << file.path;
+        ASSERT_EQ(outcome.status, "solved") << path;
         const Fixed solved = FixedOf(outcome.elements);
         Fixed bound = truthHalfUnit;
         for (std::size_t k = 0; k < 3; ++k) {
@@ -72,7 +76,7 @@ TEST(KnownCases, CleanTwoBodyCasesComeCloseToTheirTruth) {
                 else
                     o.dayFraction += 0.00005 / 86400;
                 const CaseOutcome again = Calculate(moved);
-                ASSERT_EQ(again.status, "solved") << file.path;
+                ASSERT_EQ(again.status, "solved") << path;
                 AddChange(solved, FixedOf(again.elements), bound);
             }
         }
@@ -93,7 +97,7 @@ TEST(KnownCases, CleanTwoBodyCasesComeCloseToTheirTruth) {
                                  std::stod(ValueOf(file, "truth.mean_anomaly"))};
         for (std::size_t i = 0; i < truth.size(); ++i)
             EXPECT_LE(Difference(i, solved[i], truth[i]), bound[i])
-                << file.path << ": " << FIXED_NAMES[i] << " solved " << solved[i] << " truth "
+                << path << ": " << FIXED_NAMES[i] << " solved " << solved[i] << " truth "
                 << truth[i];
     }
     EXPECT_GT(checked, 0) << "no clean two-body case found";

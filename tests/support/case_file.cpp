@@ -1,13 +1,35 @@
 #include "tests/support/case_file.h"
 
+#include "tests/support/repository.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+// Ends a test or benchmark program that has no cases to work on: it cannot run at all.
+[[noreturn]] void NoCases(const std::string& what) {
+    std::fprintf(stderr, "tarnex cases: %s\n", what.c_str());
+    std::exit(1);
+}
+
+} // namespace
+
+std::string CaseFolder() {
+    const char* folder = std::getenv("TARNEX_CASES");
+    if (folder != nullptr && *folder != '\0')
+        return folder;
+    return (std::filesystem::path(REPOSITORY_FOLDER) / "tests" / "cases").string();
+}
+
 CaseFile ReadCaseFile(const std::string& path) {
-    CaseFile file;
     std::ifstream in(path, std::ios::binary);
+    if (!in)
+        NoCases("cannot read the case file " + path);
+    CaseFile file;
     std::string line;
     while (std::getline(in, line)) {
         const auto separator = line.find(" = ");
@@ -17,15 +39,29 @@ CaseFile ReadCaseFile(const std::string& path) {
     return file;
 }
 
+CaseFile ReadCase(const std::string& name) {
+    return ReadCaseFile((std::filesystem::path(CaseFolder()) / name).string());
+}
+
 std::vector<std::string> CaseFilePaths() {
-    const char* folder = std::getenv("TARNEX_CASES");
-    const std::filesystem::path root = folder != nullptr ? folder : "../shared/cases";
+    const std::string folder = CaseFolder();
+    std::error_code error;
     std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(root))
-        if (entry.path().extension() == ".case")
-            paths.push_back(entry.path().string());
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+        if (entry->path().extension() == ".case")
+            paths.push_back(entry->path().string());
+    if (error)
+        NoCases("no case folder " + folder + " (" + error.message() + ")");
+    if (paths.empty())
+        NoCases("no *.case file in the case folder " + folder);
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::string ValueOf(const CaseFile& file, const std::string& key) {
+    const auto found = file.find(key);
+    return found == file.end() ? std::string() : found->second;
 }
 
 void Append(std::vector<Key>& keys, const std::vector<Key>& more) {

@@ -10,11 +10,23 @@
 
 using CaseFile = std::map<std::string, std::string>;
 
+// The folder of the cases: TARNEX_CASES when set, else tests/cases of the repository the tests
+// were built from.
+[[nodiscard]] std::string CaseFolder();
+
 // The keys and values of one case file; the value is everything after the first " = ".
+// A file that cannot be opened ends the program: one line naming it, exit status 1.
 [[nodiscard]] CaseFile ReadCaseFile(const std::string& path);
 
-// The case files of a folder, sorted by name: TARNEX_CASES when set, else ../shared/cases.
+// Case file `name` (such as "leo_circular_radec.case") of the case folder, read as above.
+[[nodiscard]] CaseFile ReadCase(const std::string& name);
+
+// The *.case files of the case folder, sorted by name. A folder that is missing or holds no
+// case ends the program: one line naming it, exit status 1.
 [[nodiscard]] std::vector<std::string> CaseFilePaths();
+
+// The value of `key`, or "" when the file has none.
+[[nodiscard]] std::string ValueOf(const CaseFile& file, const std::string& key);
 
 // What a form of the observation entry shows first, to type a case's observation into it.
 struct FormStart {
