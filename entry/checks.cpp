@@ -1,5 +1,8 @@
 #include "entry/checks.h"
 
+#include "orbit/decimal.h"
+#include "orbit/time.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -90,39 +93,6 @@ std::string Overwrite(std::string pattern, const std::string& digits, std::size_
     for (std::size_t i = 0; i < digits.size() && start - 1 + i < pattern.size(); ++i)
         pattern[start - 1 + i] = digits[i];
     return pattern;
-}
-
-// Plain decimal writing of a finite magnitude with at most `significant` digits, rounded.
-std::string PlainDigits(double magnitude, int significant) {
-    if (!std::isfinite(magnitude))
-        return "";
-    magnitude = std::fabs(magnitude);
-    if (magnitude == 0)
-        return "0";
-    // Scientific writing rounds the exact binary value to the wanted digits: d.ddd...e±x.
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                       std::chars_format::scientific, significant - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string mantissa;
-    for (const char c : scientific.substr(0, e))
-        if (c != '.')
-            mantissa += c;
-    int exponent = 0;
-    const std::string_view exponentText = scientific.substr(e + 1);
-    const std::size_t skip = exponentText.front() == '+' ? 1 : 0;
-    std::from_chars(exponentText.data() + skip, exponentText.data() + exponentText.size(),
-                    exponent);
-    while (mantissa.size() > 1 && mantissa.back() == '0')
-        mantissa.pop_back();
-    const int before = exponent + 1; // digits before the point
-    if (before <= 0)
-        return "." + std::string(static_cast<std::size_t>(-before), '0') + mantissa;
-    const std::size_t wholeDigits = static_cast<std::size_t>(before);
-    if (wholeDigits >= mantissa.size())
-        return mantissa + std::string(wholeDigits - mantissa.size(), '0');
-    return mantissa.substr(0, wholeDigits) + "." + mantissa.substr(wholeDigits);
 }
 
 // The value of a group of decimal digits; saturates at the largest 16-bit value, so that no
@@ -221,14 +191,6 @@ std::string SecondsText(double seconds) {
 }
 
 } // namespace
-
-std::string MagnitudeDigits(float magnitude) {
-    return PlainDigits(static_cast<double>(magnitude), 7);
-}
-
-std::string MagnitudeDigits(double magnitude) {
-    return PlainDigits(magnitude, 15);
-}
 
 std::string CheckAngleText(std::string& text, double& value, int16_t fieldCode) {
     const AngleField field = AngleFieldOf(fieldCode);
@@ -357,6 +319,5 @@ std::string CheckTimeText(const std::string& text, int16_t& hours, int16_t& minu
 }
 
 void SetFebruaryLength(int16_t year, MonthLengths& monthLengths) {
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    LengthOf(monthLengths, 2) = leap ? 29 : 28;
+    LengthOf(monthLengths, 2) = IsLeapYear(year) ? 29 : 28;
 }

@@ -38,11 +38,3 @@
 
 // Entry 2 of `monthLengths`: 29 in a Gregorian leap year, else 28.
 void SetFebruaryLength(int16_t year, MonthLengths& monthLengths);
-
-// A magnitude written in decimal with at most 7 (float) or 15 (double) significant digits,
-// rounded to the nearest last digit; no sign, no trailing zeros after the point, no zero before
-// the point below 1. Always plain digits, never an exponent: a tiny magnitude gets its zeros
-// after the point (1.5e-9 as a float is ".0000000015"), a huge one its zeros before it. The sign
-// of a negative argument is ignored; a magnitude that is not finite gives an empty text.
-[[nodiscard]] std::string MagnitudeDigits(float magnitude);
-[[nodiscard]] std::string MagnitudeDigits(double magnitude);

@@ -1,6 +1,7 @@
 #include "entry/observation_form.h"
 
 #include "entry/checks.h"
+#include "orbit/decimal.h"
 #include "orbit/time.h"
 #include "ui/toolkit.h"
 

@@ -15,6 +15,12 @@ struct HoursMinutesSeconds {
     double seconds = 0;
 };
 
+// Whether `year` of the Gregorian calendar is a leap year: every fourth year, except the
+// centuries that 400 does not divide (the rule of the calendar reform of 1582).
+[[nodiscard]] inline bool IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
 // Julian date of Gregorian year, month (1..12) and day of the month plus the day's fraction.
 [[nodiscard]] JulianInstant JulianDate(int16_t year, int16_t month, double day);
 

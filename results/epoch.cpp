@@ -1,6 +1,7 @@
+#include "results/epoch.h"
+
 #include "orbit/errors.h"
 #include "orbit/time.h"
-#include "results/epoch.h"
 
 #include <charconv>
 #include <string>
@@ -22,10 +23,6 @@ double NumberAt(const std::string& text, std::size_t first, std::size_t last, bo
     if (failure != std::errc() || stop != end)
         throw RuntimeError{ERR_INVALID_ARGUMENT};
     return value;
-}
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 } // namespace

@@ -1,37 +1,13 @@
-#include "orbit/errors.h"
-#include "orbit/vectors.h"
 #include "results/format.h"
 
+#include "orbit/decimal.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
+
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-// The magnitude of a finite value in plain decimal: rounded to 15 significant digits, trailing
-// zeros dropped, no "0" before the point below 1, the point always present (45 gives "45.").
-std::string PlainDecimal(double magnitude) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);
-    // buffer holds d.dddddddddddddde[+-]x: 15 digits, then the decimal exponent.
-    const std::string text = buffer;
-    const std::size_t exponentAt = text.find('e');
-    std::string digits = text.substr(0, 1) + text.substr(2, exponentAt - 2);
-    const int exponent = std::stoi(text.substr(exponentAt + 1));
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    if (digits.empty())
-        return ".";
-    // The value is 0.digits times 10 to the power pointAt.
-    const int pointAt = exponent + 1;
-    const int count = static_cast<int>(digits.size());
-    if (pointAt <= 0)
-        return "." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
-    if (pointAt >= count)
-        return digits + std::string(static_cast<std::size_t>(pointAt - count), '0') + ".";
-    return digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
-           digits.substr(static_cast<std::size_t>(pointAt));
-}
 
 // Degrees of an angle in radians, brought into 0..360 (360 itself stays).
 double NormalizedDegrees(double radians) {
@@ -45,7 +21,12 @@ double NormalizedDegrees(double radians) {
 std::string FormatFixed(double value, int width) {
     if (!std::isfinite(value))
         throw RuntimeError{ERR_OVERFLOW};
-    std::string text = PlainDecimal(std::fabs(value));
+    // The digits of 15 significant, with the point always present: 45 is "45.", 0 is ".".
+    std::string text = MagnitudeDigits(value);
+    if (text == "0")
+        text = ".";
+    else if (text.find('.') == std::string::npos)
+        text += ".";
     if (std::signbit(value) && text != ".")
         text = "-" + text;
     const int pointColumn = static_cast<int>(text.find('.')) + 1;

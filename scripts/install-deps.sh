@@ -5,8 +5,9 @@ set -euo pipefail
 
 # What building and running the program need.
 build_packages=(g++ cmake ninja-build libncurses-dev)
-# What `make test` adds: the unit and screen tests, the end-to-end runs in tmux.
-test_packages=(libgtest-dev libgmock-dev tmux procps)
+# What `make test` adds: the unit and screen tests, the end-to-end runs in tmux, the locale
+# sources a test builds a locale from.
+test_packages=(libgtest-dev libgmock-dev tmux procps locales)
 # What `make bench` adds.
 bench_packages=(libbenchmark-dev)
 # What `make fuzz` adds: the libFuzzer targets are built with clang.

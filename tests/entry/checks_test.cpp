@@ -1,9 +1,11 @@
 #include "entry/checks.h"
+#include "tests/support/foreign_locale.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,25 @@ TEST(CheckAngleText, AcceptsEveryBoundAndRefusesBeyondIt) {
                                      {5, "360", "OK", 360, "+360.0000"},
                                      {5, "360.01", "Azimuth Out of Range", 0, "360.01"},
                                      {5, "-0.5", "Azimuth Out of Range", 0, "-0.5"}});
+}
+
+TEST(CheckAngleText, KeepsTheUnitsOfDegreesInPlaceAcrossOneTenAndAHundred) {
+    // The digits start one place later below 10 and again below 1; in the three-digit fields
+    // of codes 4 and 5 also below 100.
+    ExpectTextCases(CheckAngleText, {{1, "10", "OK", 10, "+10.0000"},
+                                     {1, "9.99999", "OK", 9.99999, "+ 9.9999"},
+                                     {1, "1.0", "OK", 1, "+ 1.0000"},
+                                     {1, "0.99", "OK", 0.99, "+ 0.9900"},
+                                     {4, "100", "OK", 100, "+100.0000"},
+                                     {4, "99.99", "OK", 99.99, "+ 99.9900"},
+                                     {4, "10", "OK", 10, "+ 10.0000"},
+                                     {4, "9.5", "OK", 9.5, "+  9.5000"},
+                                     {4, "1.0", "OK", 1, "+  1.0000"},
+                                     {4, "-0.5", "OK", -0.5, "-  0.5000"},
+                                     {5, "100", "OK", 100, "+100.0000"},
+                                     {5, "99.5", "OK", 99.5, "+ 99.5000"},
+                                     {5, "10", "OK", 10, "+ 10.0000"},
+                                     {5, "9.0", "OK", 9, "+  9.0000"}});
 }
 
 TEST(CheckAngleText, TestsTheBoundOnTheSinglePrecisionMagnitude) {
@@ -186,6 +207,11 @@ TEST(CheckDateText, ReadsAndNormalisesDates) {
         {"1/2/20:00", "OK", 2000, 1, 2, "01/02/2000"},
         {"1.2/3/2000", "Incorrect Date Format", 0, 0, 0, "unchanged"},
         {"1/2/2000x ", "Incorrect Date Format", 0, 0, 0, "unchanged"},
+        // 11 characters are one too many even where the groups would read: the year group
+        // stops at "/" and passes over "."
+        {"01/02/2000/", "Incorrect Date Format", 0, 0, 0, "unchanged"},
+        {"01/02/2000.", "Incorrect Date Format", 0, 0, 0, "unchanged"},
+        {"1/2/2000/", "OK", 2000, 1, 2, "01/02/2000"},
     };
     for (const DateCase& c : cases) {
         MonthLengths lengths;
@@ -302,43 +328,33 @@ TEST(ExtractDigits, StopsAtTheStopCharacterAndEmptiesOnStrangers) {
             << c.text << " from " << c.start;
 }
 
-TEST(MagnitudeDigits, WritesSevenSignificantDigitsOfAFloat) {
-    const std::pair<float, std::string> cases[] = {{45.5f, "45.5"},
-                                                   {5.25f, "5.25"},
-                                                   {0.5f, ".5"},
-                                                   {0.0f, "0"},
-                                                   {123.45678f, "123.4568"},
-                                                   {0.0012f, ".0012"},
-                                                   {1.23456789f, "1.234568"},
-                                                   {0.1f, ".1"},
-                                                   {100.0f, "100"},
-                                                   {12345678.0f, "12345680"},
-                                                   {1.5e-9f, ".0000000015"},
-                                                   {-2.5f, "2.5"}};
-    for (const auto& [magnitude, want] : cases)
-        EXPECT_EQ(MagnitudeDigits(magnitude), want) << magnitude;
-}
-
-TEST(MagnitudeDigits, WritesFifteenSignificantDigitsOfADouble) {
-    // 0.05 and 40.1 as floats are 0.0500000007450580596923828125 and 40.09999847412109375.
-    const std::pair<double, std::string> cases[] = {
-        {45.5, "45.5"},
-        {5.0, "5"},
-        {static_cast<double>(0.05f), ".0500000007450581"},
-        {static_cast<double>(40.1f), "40.0999984741211"},
-        {1.0 / 3.0, ".333333333333333"},
-        {2.0 / 3.0, ".666666666666667"},
-        {59.999999, "59.999999"},
-        {123456789012345678.0, "123456789012346000"},
-        {1e-20, ".00000000000000000001"}};
-    for (const auto& [magnitude, want] : cases)
-        EXPECT_EQ(MagnitudeDigits(magnitude), want) << magnitude;
-}
-
-TEST(MagnitudeDigits, GivesAnEmptyTextForWhatIsNotFinite) {
-    EXPECT_EQ(MagnitudeDigits(std::numeric_limits<double>::infinity()), "");
-    EXPECT_EQ(MagnitudeDigits(std::numeric_limits<double>::quiet_NaN()), "");
-    EXPECT_EQ(MagnitudeDigits(std::numeric_limits<float>::infinity()), "");
+TEST(Checks, ReadAndWriteTheSameNumbersInALocaleWithATwoBytePoint) {
+    const auto checkedTexts = [] {
+        std::vector<std::string> texts;
+        for (const char* typed : {"45.5", "-0.125", "359.99999"}) {
+            std::string text = typed;
+            double value = 0;
+            texts.push_back(CheckAngleText(text, value, 5) + " " + text);
+        }
+        for (const char* typed : {"-12.345", "5000.999"}) {
+            std::string text = typed;
+            double value = 0;
+            texts.push_back(CheckHeightText(text, value, 1) + " " + text);
+        }
+        int16_t hours = 0, minutes = 0;
+        double seconds = 0;
+        std::string normalised;
+        texts.push_back(CheckTimeText("1:2:3.25", hours, minutes, seconds, normalised) + " " +
+                        normalised);
+        return texts;
+    };
+    const std::vector<std::string> inC = checkedTexts();
+    const ForeignNumericLocale locale;
+    if (locale.LocaledefMissing())
+        GTEST_SKIP() << locale.Failure();
+    ASSERT_EQ(locale.Failure(), "");
+    EXPECT_EQ(checkedTexts(), inC);
+    EXPECT_EQ(inC[0], "OK + 45.5000");
 }
 
 TEST(Checks, EveryNormalisedTextFillsItsWidth) {

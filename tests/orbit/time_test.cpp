@@ -1,6 +1,7 @@
 #include "orbit/time.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 TEST(JulianDate, GivesTheDayNumberAndFraction) {
     struct Case {
@@ -68,4 +69,12 @@ TEST(GreenwichSiderealTime, AdvancesAtTheSiderealRate) {
     const double secondsBefore = before.hours * 3600 + before.minutes * 60 + before.seconds;
     const double secondsAfter = after.hours * 3600 + after.minutes * 60 + after.seconds;
     EXPECT_NEAR(secondsAfter - secondsBefore, 236.5554, 0.001); // seconds, the rate to 7 digits
+}
+
+TEST(IsLeapYear, FollowsTheGregorianRule) {
+    const std::pair<int, bool> cases[] = {{1900, false}, {2000, true},  {2001, false},
+                                          {2004, true},  {2100, false}, {2400, true},
+                                          {1600, true},  {2023, false}, {9996, true}};
+    for (const auto& [year, leap] : cases)
+        EXPECT_EQ(IsLeapYear(year), leap) << year;
 }

@@ -3,6 +3,7 @@
 #include "results/format.h"
 #include "tests/results/elements_fixture.h"
 #include "tests/results/support.h"
+#include "tests/support/foreign_locale.h"
 #include "tests/support/unprivileged.h"
 
 #include <csignal>
@@ -49,6 +50,14 @@ TEST(BuildElementLines, MatchesTheHandWrittenFixtureByteForByte) {
     ASSERT_EQ(both.size(), 2 * (20 + 69 + 69 + 6));
     EXPECT_EQ(Block(FirstLines()), ReadFile(ONE_SAVE));
     EXPECT_EQ(Block(FirstLines()) + Block(SecondLines()), both);
+}
+
+TEST(BuildElementLines, WritesTheSameBytesInALocaleWithATwoBytePoint) {
+    const ForeignNumericLocale locale;
+    if (locale.LocaledefMissing())
+        GTEST_SKIP() << locale.Failure();
+    ASSERT_EQ(locale.Failure(), "");
+    EXPECT_EQ(Block(FirstLines()) + Block(SecondLines()), ReadFile(TWO_SAVES));
 }
 
 TEST(BuildElementLines, PutsAFiveDigitNumberAndItsLetterInPlace) {

@@ -1,6 +1,7 @@
 #include "results/results_screen.h"
 #include "tests/results/elements_fixture.h"
 #include "tests/results/support.h"
+#include "tests/support/foreign_locale.h"
 #include "ui/headless.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,21 @@ TEST(ShowResults, ShowsTheSecondSetsShortValuesWithBlanks) {
     EXPECT_EQ(screen.Text(5, 49, 5, 69), "Inclination:    .0000");
     EXPECT_EQ(screen.Text(6, 49, 6, 70), "Arg. Perigee:    .5000");
     EXPECT_EQ(screen.Text(7, 49, 7, 66), "R.A.A.N.: 123.5000");
+}
+
+TEST(ShowResults, ShowsTheSameDigitsInALocaleWithATwoBytePoint) {
+    std::string inC;
+    {
+        HeadlessScreen screen({Key::Tab, Key::Enter});
+        ShowResults(FirstSave());
+        inC = screen.All();
+    }
+    const ForeignNumericLocale locale;
+    if (locale.LocaledefMissing())
+        GTEST_SKIP() << locale.Failure();
+    ASSERT_EQ(locale.Failure(), "");
+    HeadlessScreen screen({Key::Tab, Key::Enter});
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.All(), inC);
+    EXPECT_EQ(screen.Text(4, 28, 4, 50), "Epoch:  93 123.45678901");
 }
