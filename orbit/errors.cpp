@@ -1,7 +1,5 @@
 #include "orbit/errors.h"
 
-#include <cerrno>
-
 std::string ErrorText(int16_t number) {
     switch (number) {
     case ERR_INVALID_ARGUMENT:
@@ -38,30 +36,4 @@ std::string ErrorText(int16_t number) {
 bool IsMathError(int16_t number) {
     return number == ERR_INVALID_ARGUMENT || number == ERR_OVERFLOW || number == ERR_SUBSCRIPT ||
            number == ERR_DIVISION_BY_ZERO;
-}
-
-int16_t ErrorFromErrno(int errnoValue) {
-    switch (errnoValue) {
-    case ENOENT:
-        return ERR_FILE_NOT_FOUND;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERR_DISK_FULL;
-    case ENAMETOOLONG:
-    case EINVAL:
-        return ERR_BAD_FILE_NAME;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY:
-    case EEXIST:
-        return ERR_ACCESS;
-    case ENOTDIR:
-    case ELOOP:
-        return ERR_PATH_NOT_FOUND;
-    default:
-        return ERR_DISK_NOT_READY;
-    }
 }

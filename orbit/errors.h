@@ -27,6 +27,3 @@ inline constexpr int16_t ERR_PATH_NOT_FOUND = 76;     // "Path not found"
 
 // True for the arithmetic errors 5, 6, 9 and 11.
 [[nodiscard]] bool IsMathError(int16_t number);
-
-// Our number for a system errno value: 53, 61, 64, 71, 75 or 76 (71 for anything unmapped).
-[[nodiscard]] int16_t ErrorFromErrno(int errnoValue);

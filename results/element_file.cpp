@@ -1,6 +1,7 @@
 #include "results/element_file.h"
 
 #include "orbit/errors.h"
+#include "results/file_errors.h"
 #include "results/filespec.h"
 
 #include <cerrno>

@@ -1,6 +1,7 @@
 #include "results/filespec.h"
 
 #include "orbit/errors.h"
+#include "results/file_errors.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,7 @@
 #include "site/site_file.h"
 
 #include "orbit/errors.h"
+#include "results/file_errors.h"
 #include "results/filespec.h"
 #include "site/site_records.h"
 #include "ui/toolkit.h"
