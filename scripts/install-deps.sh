@@ -3,8 +3,9 @@
 # Usage: scripts/install-deps.sh [build] [test] [bench] [fuzz]
 set -euo pipefail
 
-# What building and running the program need.
-build_packages=(g++ cmake ninja-build libncurses-dev)
+# What building and running the program need (ERFA, Eigen, JSON and CLI11 for `fit`).
+build_packages=(g++ cmake ninja-build libncurses-dev
+                liberfa-dev libeigen3-dev nlohmann-json3-dev libcli11-dev)
 # What `make test` adds: the unit and screen tests, the end-to-end runs in tmux, the locale
 # sources a test builds a locale from.
 test_packages=(libgtest-dev libgmock-dev tmux procps locales)

@@ -1,0 +1,161 @@
+#include "observations/frames.h"
+#include "orbit/errors.h"
+
+#include <cmath>
+#include <erfa.h>
+#include <erfam.h>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr double ARCSEC = 1.0 / 3600; // degrees
+
+Measurement RaDec(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
+                  double second, double ra, double dec, int16_t epochCode) {
+    Measurement m;
+    m.year = year;
+    m.month = month;
+    m.day = day;
+    m.hour = hour;
+    m.minute = minute;
+    m.second = second;
+    m.angle1 = ra;
+    m.angle2 = dec;
+    m.epochCode = epochCode;
+    return m;
+}
+
+// Angle between two directions, degrees.
+double Separation(const Direction& a, const Direction& b) {
+    return eraSeps(a.rightAscension * ERFA_DD2R, a.declination * ERFA_DD2R,
+                   b.rightAscension * ERFA_DD2R, b.declination * ERFA_DD2R) *
+           ERFA_DR2D;
+}
+
+// TEME of date by the other chain ERFA offers: IAU 2006 precession with IAU 2000A nutation
+// from the GCRS (frame bias included) and the matching equation of the equinoxes, from
+// a direction in the mean equator and equinox of J2000.0.
+Direction TemeByIau2006(const Measurement& m, double ra2000, double dec2000) {
+    double utc1, utc2, tai1, tai2, tt1, tt2;
+    EXPECT_GE(eraDtf2d("UTC", m.year, m.month, m.day, m.hour, m.minute, m.second, &utc1, &utc2), 0);
+    EXPECT_GE(eraUtctai(utc1, utc2, &tai1, &tai2), 0);
+    EXPECT_EQ(eraTaitt(tai1, tai2, &tt1, &tt2), 0);
+    double matrix[3][3], v[3], w[3], ra, dec;
+    eraPnm06a(tt1, tt2, matrix);
+    eraS2c(ra2000 * ERFA_DD2R, dec2000 * ERFA_DD2R, v);
+    eraRxp(matrix, v, w);
+    eraC2s(w, &ra, &dec);
+    // The equation of the equinoxes, GAST - GMST, by the IAU 2006/2000A routines; the UT1
+    // argument is UTC, which changes it by far less than a microarcsecond.
+    const double ee = eraGst06a(utc1, utc2, tt1, tt2) - eraGmst06(utc1, utc2, tt1, tt2);
+    return {eraAnp(ra - ee) * ERFA_DR2D, dec * ERFA_DR2D};
+}
+
+TEST(ToTemeOfDate, AgreesWithTheIau2006ChainForJ2000) {
+    // The IAU 1976/1980 models used and IAU 2006/2000A with its frame bias drift apart as the
+    // date leaves 2000: 0.04" in 1990, 0.06" in 2020, 0.09" in 2031 on these directions.
+    const double tolerance = 0.15 * ARCSEC;
+    const Measurement dates[] = {
+        RaDec(1990, 1, 1, 0, 0, 0, 0, 0, 5), RaDec(2004, 5, 6, 1, 26, 14.27, 0, 0, 5),
+        RaDec(2020, 3, 16, 19, 22, 5.771, 0, 0, 5),
+        RaDec(2031, 7, 1, 12, 0, 0, 0, 0, 5)}; // past the leap-second table: accepted
+    const Direction directions[] = {
+        {0, 0}, {184.019, 26.10867}, {359.99, -45}, {90, 89.9}, {270, -89.5}};
+    for (const Measurement& date : dates)
+        for (const Direction& d : directions) {
+            Measurement m = date;
+            m.angle1 = d.rightAscension;
+            m.angle2 = d.declination;
+            const Direction got = ToTemeOfDate(m);
+            const Direction want = TemeByIau2006(m, d.rightAscension, d.declination);
+            EXPECT_LT(Separation(got, want), tolerance)
+                << date.year << " " << d.rightAscension << " " << d.declination;
+            EXPECT_GE(got.rightAscension, 0);
+            EXPECT_LT(got.rightAscension, 360);
+        }
+}
+
+// The worked example of the formats reference: the first 4171 line, RA 184.0190 Dec +26.10867
+// (J2000) is 184.27393 +25.99647 mean of date and 184.26969 +25.99833 true of date; its
+// equation of the equinoxes is -1.03 s of time, -15.5", so TEME adds 15.5" to the true RA.
+constexpr double MEAN_RA = 184.27393, MEAN_DEC = 25.99647;
+constexpr double TEME_RA = 184.26969 + 15.5 * ARCSEC, TEME_DEC = 25.99833;
+// The values are given to 0.00001 degrees (half of that rounding) and EE to 0.1" (0.05").
+constexpr double ROUNDING = 0.5e-5 + 0.05 * ARCSEC; // degrees
+
+TEST(ToTemeOfDate, ReproducesTheWorkedExample) {
+    const Direction got = ToTemeOfDate(RaDec(2020, 3, 16, 19, 22, 5.771, 184.019, 26.10867, 5));
+    EXPECT_NEAR(got.rightAscension, TEME_RA, ROUNDING);
+    EXPECT_NEAR(got.declination, TEME_DEC, ROUNDING);
+}
+
+TEST(ToTemeOfDate, TakesALineOfDateAsMeanOfDate) {
+    const Measurement ofDate = RaDec(2020, 3, 16, 19, 22, 5.771, MEAN_RA, MEAN_DEC, 0);
+    const Direction got = ToTemeOfDate(ofDate);
+    EXPECT_NEAR(got.rightAscension, TEME_RA, 2 * ROUNDING); // two rounded inputs
+    EXPECT_NEAR(got.declination, TEME_DEC, 2 * ROUNDING);
+    const Direction mean = FromTemeOfDate({TEME_RA, TEME_DEC}, ofDate);
+    EXPECT_NEAR(mean.rightAscension, MEAN_RA, 2 * ROUNDING);
+    EXPECT_NEAR(mean.declination, MEAN_DEC, 2 * ROUNDING);
+}
+
+TEST(ToTemeOfDate, ConvertsB1950AsFk4) {
+    // The RDE line 7704401 of 2003-09-04 01:55:19.00, RA 21h23m17s Dec +76 52'45" (B1950).
+    // Its J2000 place by plain IAU 1976 precession from B1950.0 differs from the FK4 to FK5
+    // conversion by the E-terms and the FK4 equinox correction: under 1" (0.46" in the formats
+    // reference for one position, 0.65" here); both then go to TEME.
+    const double ra1950 = 15 * (21 + 23 / 60.0 + 17 / 3600.0),
+                 dec1950 = 76 + 52 / 60.0 + 45 / 3600.0;
+    const Measurement m = RaDec(2003, 9, 4, 1, 55, 19.0, ra1950, dec1950, 4);
+    double b1, b2, precession[3][3], v[3], w[3], ra2000, dec2000;
+    eraEpb2jd(1950.0, &b1, &b2);
+    eraPmat76(b1, b2, precession);
+    eraS2c(ra1950 * ERFA_DD2R, dec1950 * ERFA_DD2R, v);
+    eraTrxp(precession, v, w);
+    eraC2s(w, &ra2000, &dec2000);
+    const Direction want = TemeByIau2006(m, eraAnp(ra2000) * ERFA_DR2D, dec2000 * ERFA_DR2D);
+    const Direction got = ToTemeOfDate(m);
+    EXPECT_LT(Separation(got, want), 1.0 * ARCSEC);
+    // The precession from 1950 to 2003 alone is about 0.7 degrees: the code was not ignored.
+    EXPECT_GT(Separation(got, {ra1950, dec1950}), 0.2);
+}
+
+TEST(FromTemeOfDate, UndoesToTemeOfDateForEveryEpochCode) {
+    // The FK4 pair eraFk45z / eraFk54z undo each other to about 0.02 mas (the E-terms are
+    // removed and added by an approximation); the matrices are orthogonal to rounding.
+    const double tolerance = 1e-4 * ARCSEC;
+    for (int16_t code = 0; code <= 6; ++code) {
+        const Measurement m = RaDec(2010, 6, 30, 23, 59, 59.5, 123.456, -12.345, code);
+        const Direction teme = ToTemeOfDate(m);
+        const Direction back = FromTemeOfDate(teme, m);
+        EXPECT_LT(Separation(back, {m.angle1, m.angle2}), tolerance) << code;
+        if (code != 0) {
+            EXPECT_GT(Separation(teme, {m.angle1, m.angle2}), 0.01) << code; // precessed
+        }
+    }
+}
+
+TEST(ToTemeOfDate, PassesAzimuthAndElevationThrough) {
+    Measurement m = RaDec(2020, 3, 16, 19, 22, 5.771, 123.25, 45.5, -1);
+    m.kind = AngleKind::AzimuthElevation;
+    const Direction got = ToTemeOfDate(m);
+    EXPECT_EQ(got.rightAscension, 123.25);
+    EXPECT_EQ(got.declination, 45.5);
+}
+
+TEST(ToTemeOfDate, RaisesFiveForWhatNoReaderGives) {
+    const Measurement cases[] = {RaDec(2020, 3, 16, 19, 22, 5.771, 1, 1, 7),
+                                 RaDec(2020, 13, 16, 19, 22, 5.771, 1, 1, 5),
+                                 RaDec(2020, 3, 16, 25, 22, 5.771, 1, 1, 5)};
+    for (const Measurement& m : cases) {
+        try {
+            std::ignore = ToTemeOfDate(m);
+            ADD_FAILURE() << "no error for month " << m.month << " code " << m.epochCode;
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number, ERR_INVALID_ARGUMENT);
+        }
+    }
+}
+
+} // namespace

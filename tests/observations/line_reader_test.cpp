@@ -1,0 +1,262 @@
+#include "observations/line_reader.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string DATA = "tests/observations/data/";
+
+// Angles are decoded from at most 8 digits into doubles: far below any written digit.
+constexpr double ANGLE_TOLERANCE = 1e-9;  // degrees
+constexpr double SECOND_TOLERANCE = 1e-9; // seconds
+
+// Columns 1-44 of an IOD line (4171's first line), to which a test adds columns 45 on.
+const std::string IOD_PREFIX = "23908 96 029C   4171 E 20200316192205771 17 ";
+
+LineReading ReadOne(const std::string& line) {
+    ReaderState state;
+    state.file = "test.iod";
+    return ReadObservationLine(line, state);
+}
+
+// Every line of a data file through one reader state.
+std::vector<LineReading> ReadFile(const std::string& name) {
+    std::ifstream in(DATA + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    ReaderState state;
+    state.file = name;
+    std::vector<LineReading> readings;
+    std::string line;
+    while (std::getline(in, line))
+        readings.push_back(ReadObservationLine(line, state));
+    return readings;
+}
+
+// Degrees of h hours, m minutes and s seconds of time, and of d degrees, m', s".
+double Hours(double h, double m, double s) {
+    return 15 * (h + m / 60 + s / 3600);
+}
+double Degrees(double d, double m, double s) {
+    return d + m / 60 + s / 3600;
+}
+
+TEST(ReadObservationLine, DecodesEveryIodAngleFormat) {
+    struct Case {
+        std::string columns45on; // from column 45
+        AngleKind kind;
+        int epochCode;
+        double angle1, angle2, angleSigma; // degrees
+    };
+    const auto RA = AngleKind::RightAscensionDeclination;
+    const auto AZ = AngleKind::AzimuthElevation;
+    const Case cases[] = {
+        // The worked decodes of the format description's own examples.
+        {"14 1122334+112233 39", RA, 4, Hours(11, 22, 33.4), Degrees(11, 22, 33), 30.0 / 3600},
+        {"25 1122   +1122   28", RA, 5, 170.5, Degrees(11, 22, 0), 2.0 / 60},
+        {"35 11223  +112    27", RA, 5, 170.575, 11.2, 0.2},
+        {"75 1122334+112222 36", RA, 5, Hours(11, 22, 33.4), 11.2222, 0.03},
+        // The first 4171 line: 12h16.076m, +26 06.52', 0.3'.
+        {"25 1216076+260652 37 S", RA, 5, 184.019, Degrees(26, 6.52, 0), 0.3 / 60},
+        // Azimuth and elevation carry no epoch.
+        {"40 1234530+451530 39", AZ, -1, Degrees(123, 45, 30), Degrees(45, 15, 30), 30.0 / 3600},
+        {"55 1234550-051550 15", AZ, -1, Degrees(123, 45.5, 0), -Degrees(5, 15.5, 0), 1e-3 / 60},
+        {"66 3597583+897583   ", AZ, -1, 359.7583, 89.7583, 0},
+        // Each epoch code, a blank one read as of date, a negative declination.
+        {"20 0000000-000001 18", RA, 0, 0, -0.01 / 60, 1.0 / 60},
+        {"2  2359999-895999 18", RA, 0, Hours(23, 59.999, 0), -Degrees(89, 59.99, 0), 1.0 / 60},
+        {"11 0000000+000000   ", RA, 1, 0, 0, 0},
+        {"12 0000000+000000   ", RA, 2, 0, 0, 0},
+        {"13 0000000+000000   ", RA, 3, 0, 0, 0},
+        {"16 0000000+900000   ", RA, 6, 0, 90, 0},
+    };
+    for (const Case& c : cases) {
+        const LineReading r = ReadOne(IOD_PREFIX + c.columns45on);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << c.columns45on << ": " << r.message;
+        EXPECT_EQ(r.measurement.kind, c.kind) << c.columns45on;
+        EXPECT_EQ(r.measurement.epochCode, c.epochCode) << c.columns45on;
+        EXPECT_NEAR(r.measurement.angle1, c.angle1, ANGLE_TOLERANCE) << c.columns45on;
+        EXPECT_NEAR(r.measurement.angle2, c.angle2, ANGLE_TOLERANCE) << c.columns45on;
+        EXPECT_NEAR(r.measurement.angleSigma, c.angleSigma, ANGLE_TOLERANCE) << c.columns45on;
+    }
+}
+
+TEST(ReadObservationLine, ReadsTheIodFieldsAroundTheAngles) {
+    const LineReading r = ReadOne(IOD_PREFIX + "25 1216076+260652 37 S");
+    ASSERT_EQ(r.outcome, LineOutcome::Measurement) << r.message;
+    const Measurement& m = r.measurement;
+    EXPECT_EQ(m.object, "23908");
+    EXPECT_EQ(m.designator, "96029C");
+    EXPECT_EQ(m.station, "4171");
+    EXPECT_EQ(m.year, 2020);
+    EXPECT_EQ(m.month, 3);
+    EXPECT_EQ(m.day, 16);
+    EXPECT_EQ(m.hour, 19);
+    EXPECT_EQ(m.minute, 22);
+    EXPECT_NEAR(m.second, 5.771, SECOND_TOLERANCE);
+    EXPECT_NEAR(m.timeSigma, 0.1, SECOND_TOLERANCE); // 17: 1 x 10^(7-8) s
+    EXPECT_FALSE(m.refracted);
+    EXPECT_EQ(m.file, "test.iod");
+    EXPECT_EQ(m.lineNumber, 1);
+}
+
+TEST(ReadObservationLine, ReadsUnreportedIodDigitsAsZeros) {
+    struct Case {
+        std::string dateTime; // columns 24-40
+        double second;
+    };
+    const Case cases[] = {{"20081122112233444", 33.444},
+                          {"2008112211223344 ", 33.44},
+                          {"200811221122334  ", 33.4},
+                          {"20081122112233   ", 33},
+                          {"200811221122     ", 0}};
+    for (const Case& c : cases) {
+        const std::string line =
+            "23908 96 029C   4171 E " + c.dateTime + " 17 25 1216076+260652 37";
+        const LineReading r = ReadOne(line);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << c.dateTime << ": " << r.message;
+        EXPECT_EQ(r.measurement.minute, 22) << c.dateTime;
+        EXPECT_NEAR(r.measurement.second, c.second, SECOND_TOLERANCE) << c.dateTime;
+    }
+}
+
+TEST(ReadObservationLine, DecodesUncertaintiesAsMantissaTimesPowerOfTen) {
+    struct Case {
+        std::string code;
+        double seconds;
+    };
+    // The time codes of the format description's table.
+    const Case cases[] = {{"15", 0.001}, {"56", 0.05}, {"17", 0.1}, {"27", 0.2},
+                          {"97", 0.9},   {"18", 1},    {"28", 2},   {"58", 5},
+                          {"19", 10},    {"29", 20},   {"99", 90},  {"  ", 0}};
+    for (const Case& c : cases) {
+        const std::string line =
+            "23908 96 029C   4171 E 20200316192205771 " + c.code + " 25 1216076+260652 37";
+        const LineReading r = ReadOne(line);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << c.code << ": " << r.message;
+        EXPECT_NEAR(r.measurement.timeSigma, c.seconds, 1e-12 * c.seconds) << c.code;
+    }
+}
+
+TEST(ReadObservationLine, SkipsLinesWithoutAPosition) {
+    const std::string lines[] = {
+        "",
+        "   \t ",
+        "\r",
+        "# a comment",
+        "                2007 O 20081122",     // station status: not available
+        "                2007 C 200811231130", // station status: clouded out
+        "23908 96 029C   4171 E 20200316192205771 17                      S+070 05", // brightness
+        "23908 96 029C   4171 E 20200316192205771 17 25                   S", // code, no angles
+        "0401401267504050320170296  010  1", // UK without a position
+        "999",                               // end of an RDE block that never began
+    };
+    for (const std::string& line : lines) {
+        const LineReading r = ReadOne(line);
+        EXPECT_EQ(r.outcome, LineOutcome::NoPosition) << '"' << line << "\": " << r.message;
+    }
+}
+
+TEST(ReadObservationLine, NamesWhatIsWrongWithAMalformedLine) {
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const std::string date = "23908 96 029C   4171 E ";
+    const Case cases[] = {
+        {"hello world", "not an IOD, UK or RDE observation line"},
+        {"\xff\xfe\x00\x01garbage", "not an IOD, UK or RDE observation line"},
+        {date + "20201316192205771 17 25 1216076+260652 37",
+         "IOD date \"20201316\" has month 13, not 1 to 12"},
+        {date + "20210229192205771 17 25 1216076+260652 37",
+         "IOD date \"20210229\" has day 29, not in that month"},
+        {date + "18990316192205771 17 25 1216076+260652 37",
+         "IOD date \"18990316\" has year 1899, not 1957 to 2099"},
+        {date + "2020031619x205771 17 25 1216076+260652 37",
+         "IOD time \"19x205771\" (columns 32-40) is not a time HHMMSS"},
+        {date + "20200316246205771 17 25 1216076+260652 37",
+         "IOD time \"246205771\" (columns 32-40) has hour 24, not 0 to 23"},
+        {date + "20200316192205771 17 85 1216076+260652 37",
+         "IOD angle format code \"8\" (column 45) is not 1 to 7"},
+        {date + "20200316192205771 17 27 1216076+260652 37",
+         "epoch code \"7\" (column 46) is not 0 to 6"},
+        {date + "20200316192205771 17 25 1216076 260652 37",
+         "sign of the declination \" \" (column 55) is not + or -"},
+        {date + "20200316192205771 17 25 1260076+260652 37",
+         "right ascension \"1260076\" (columns 48-54) is not an angle HHMMmmm"},
+        {date + "20200316192205771 17 25 2416076+260652 37",
+         "right ascension \"2416076\" (columns 48-54) is not an angle HHMMmmm"},
+        {date + "20200316192205771 17 25 1216076+910652 37",
+         "declination \"910652\" (columns 56-61) is not an angle DDMMmm up to 90"},
+        {date + "20200316192205771 17 45 3600000+100000 37",
+         "azimuth \"3600000\" (columns 48-54) is not an angle DDDMMSS"},
+        {date + "20200316192205771 1x 25 1216076+260652 37",
+         "IOD time uncertainty \"1x\" (columns 42-43) is not MX"},
+        {date + "20200316192205771 17 25 1216076+260652 3-",
+         "IOD position uncertainty \"3-\" (columns 63-64) is not MX"},
+        {date + "20200316192205771 17    1216076+260652 37",
+         "IOD angles without an angle format code (column 45)"},
+        {"2390x 96 029C   4171 E 20200316192205771 17 25 1216076+260652 37",
+         "IOD catalogue number \"2390x\" (columns 1-5) is not 5 digits"},
+        {"23908 96 029c   4171 E 20200316192205771 17 25 1216076+260652 37",
+         "IOD international designator \"96 029c  \" (columns 7-15) is not YY NNNPPP"},
+    };
+    for (const Case& c : cases) {
+        const LineReading r = ReadOne(c.line);
+        EXPECT_EQ(r.outcome, LineOutcome::Malformed) << c.line;
+        EXPECT_EQ(r.message, c.message) << c.line;
+    }
+}
+
+TEST(ReadObservationLine, ReadsTheRealIodFiles) {
+    struct Case {
+        std::string file;
+        std::size_t lines, measurements;
+        std::size_t index; // the measurement checked
+        std::string object, designator, station;
+        int hour, minute;
+        double second, angle1, angle2, angleSigma, timeSigma; // s, degrees, degrees, degrees, s
+    };
+    const Case cases[] = {
+        {"iod_4171_20200316.iod", 15, 15, 9, "23908", "96029C", "4171", 21, 6, 46.764,
+         Hours(3, 1.374, 0), Degrees(43, 34.46, 0), 0.3 / 60, 0.1},
+        {"iod_2701_20040506.iod", 9, 9, 1, "90019", "03790B", "2701", 2, 7, 55.48,
+         Hours(9, 29.080, 0), -Degrees(20, 33.64, 0), 4.0 / 60, 0.1},
+        {"iod_8305_20031120.iod", 8, 8, 0, "23533", "95015A", "8305", 1, 10, 47.59,
+         Hours(20, 27.142, 0), -28.9077, 0.02, 0.05},
+        // The 8305 code 83 decodes to 0.00008 degrees, as written.
+        {"iod_8305_20031120.iod", 8, 8, 1, "23533", "95015A", "8305", 1, 13, 5.07,
+         Hours(19, 19.261, 0), 9.0806, 8e-5, 0.05},
+        {"iod_0433_20010503.iod", 6, 6, 0, "21949", "92023A", "0433", 16, 46, 25.93,
+         Hours(13, 44, 51.6), -Degrees(40, 58, 32), 0.5 / 3600, 0.05},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LineReading> readings = ReadFile(c.file);
+        ASSERT_EQ(readings.size(), c.lines) << c.file;
+        std::vector<Measurement> found;
+        for (const LineReading& r : readings) {
+            EXPECT_NE(r.outcome, LineOutcome::Malformed) << c.file << ": " << r.message;
+            if (r.outcome == LineOutcome::Measurement)
+                found.push_back(r.measurement);
+        }
+        ASSERT_EQ(found.size(), c.measurements) << c.file;
+        const Measurement& m = found[c.index];
+        EXPECT_EQ(m.object, c.object) << c.file;
+        EXPECT_EQ(m.designator, c.designator) << c.file;
+        EXPECT_EQ(m.station, c.station) << c.file;
+        EXPECT_EQ(m.hour, c.hour) << c.file;
+        EXPECT_EQ(m.minute, c.minute) << c.file;
+        EXPECT_NEAR(m.second, c.second, SECOND_TOLERANCE) << c.file;
+        EXPECT_NEAR(m.angle1, c.angle1, ANGLE_TOLERANCE) << c.file;
+        EXPECT_NEAR(m.angle2, c.angle2, ANGLE_TOLERANCE) << c.file;
+        EXPECT_NEAR(m.angleSigma, c.angleSigma, ANGLE_TOLERANCE) << c.file;
+        EXPECT_NEAR(m.timeSigma, c.timeSigma, SECOND_TOLERANCE) << c.file;
+        EXPECT_EQ(m.epochCode, 5) << c.file;
+        EXPECT_EQ(m.file, c.file);
+        EXPECT_EQ(m.lineNumber, static_cast<int64_t>(c.index + 1)) << c.file;
+    }
+}
+
+} // namespace

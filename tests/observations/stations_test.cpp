@@ -1,0 +1,87 @@
+#include "observations/stations.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Decimal text to double: exact to the last bit of the written value.
+constexpr double TOLERANCE = 1e-12; // degrees or metres
+
+StationList FromText(const std::string& text) {
+    std::istringstream in(text);
+    return ReadStationList(in, "sites.txt");
+}
+
+TEST(ReadStationList, ReadsTheRealList) {
+    std::ifstream in("tests/observations/data/stations_used.sites", std::ios::binary);
+    ASSERT_TRUE(in);
+    const StationList list = ReadStationList(in, "stations_used.sites");
+    EXPECT_TRUE(list.messages.empty());
+    ASSERT_EQ(list.stations.size(), 7u);
+    const Station& s = list.stations.at("0433");
+    EXPECT_EQ(s.number, "0433");
+    EXPECT_NEAR(s.latitude, -33.9406, TOLERANCE);
+    EXPECT_NEAR(s.longitude, 18.5129, TOLERANCE);
+    EXPECT_NEAR(s.elevation, 10, TOLERANCE);
+    EXPECT_EQ(s.name, "Greg Roberts");
+    EXPECT_NEAR(list.stations.at("2701").longitude, -79.3924, TOLERANCE);
+}
+
+TEST(ReadStationList, AcceptsTheQuirksOfRealLists) {
+    // An uncommented column header, a trailing point, a fifth decimal, three decimals, a name
+    // with blanks and trailing blanks, CR LF, tabs, a sign, and no final line end.
+    const StationList list = FromText("# copy of another tool's list\n"
+                                      "No   ID  Latitude Longitude   Elev   Observer\n"
+                                      "\n"
+                                      "8048 ST   49.4175 -123.6420      1.   Scott Tilley  \r\n"
+                                      "9461 KO   47.9175   19.89365   938    Konkoly Obs\n"
+                                      "9999 GR\t47.348\t+5.5151\t100\tGraves\n"
+                                      "8335 XX   50.0      10.0      -3\n"
+                                      "8336 XX   50.0      10.0      -3");
+    EXPECT_TRUE(list.messages.empty()) << list.messages.front();
+    struct Case {
+        std::string number, name;
+        double latitude, longitude, elevation;
+    };
+    const Case cases[] = {{"8048", "Scott Tilley", 49.4175, -123.642, 1},
+                          {"9461", "Konkoly Obs", 47.9175, 19.89365, 938},
+                          {"9999", "Graves", 47.348, 5.5151, 100},
+                          {"8335", "", 50, 10, -3},
+                          {"8336", "", 50, 10, -3}};
+    ASSERT_EQ(list.stations.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const Station& s = list.stations.at(c.number);
+        EXPECT_EQ(s.name, c.name) << c.number;
+        EXPECT_NEAR(s.latitude, c.latitude, TOLERANCE) << c.number;
+        EXPECT_NEAR(s.longitude, c.longitude, TOLERANCE) << c.number;
+        EXPECT_NEAR(s.elevation, c.elevation, TOLERANCE) << c.number;
+    }
+}
+
+TEST(ReadStationList, NamesBadLinesAndKeepsTheRest) {
+    const StationList list = FromText("4171 CB   52.8344    6.3785     10    Cees Bassa\n"
+                                      "0001 AA   52.N       6.3785     10\n"
+                                      "0002 AA   91         6.3785     10\n"
+                                      "0003 AA   52.0       6.3785\n"
+                                      "0004 AA   52.0       6.3785     1e3\n"
+                                      "4171 CB   10.0       6.3785     10    Again\n"
+                                      "0005 AA   -.5        --6        10\n");
+    const std::string messages[] = {
+        "sites.txt:2: station 0001: latitude \"52.N\" is not a number within +-90",
+        "sites.txt:3: station 0002: latitude \"91\" is not a number within +-90",
+        "sites.txt:4: station 0003 needs an observer code, latitude, longitude and elevation",
+        "sites.txt:5: station 0004: elevation \"1e3\" is not a number within +-100000",
+        "sites.txt:6: station 4171 is listed again; its first entry is kept",
+        "sites.txt:7: station 0005: longitude \"--6\" is not a number within +-360",
+    };
+    ASSERT_EQ(list.messages.size(), std::size(messages));
+    for (std::size_t i = 0; i < std::size(messages); ++i)
+        EXPECT_EQ(list.messages[i], messages[i]);
+    ASSERT_EQ(list.stations.size(), 1u);
+    EXPECT_NEAR(list.stations.at("4171").latitude, 52.8344, TOLERANCE);
+}
+
+} // namespace
