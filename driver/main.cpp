@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,10 +66,14 @@ int main(int argc, char** argv) {
     case CommandLineRequest::Run:
         break;
     }
-    if (!isatty(STDIN_FILENO)) {
-        std::fputs("tarnex: standard input is not a terminal; run it in an 80x25 terminal\n",
-                   stderr);
-        return 2;
+    for (const auto& [descriptor, name] :
+         {std::pair{STDIN_FILENO, "input"}, std::pair{STDOUT_FILENO, "output"}}) {
+        if (!isatty(descriptor)) {
+            std::fprintf(stderr,
+                         "tarnex: standard %s is not a terminal; run it in an 80x25 terminal\n",
+                         name);
+            return 2;
+        }
     }
     std::setlocale(LC_ALL, "");
     return RunOnTerminal();

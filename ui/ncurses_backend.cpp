@@ -1,20 +1,27 @@
 #include "ui/ncurses_backend.h"
 
+#include "ui/clicks.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <curses.h>
+#include <iterator>
 #include <langinfo.h>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end the program with the terminal restored (SIGPIPE: a write to a pipe or
+// socket that nobody reads any more, as when the terminal behind a connection is gone).
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::size_t SIGNAL_COUNT = std::size(HANDLED_SIGNALS);
+// Presses and releases as they come (the library's click resolution is off) and the wheel.
 constexpr mmask_t MOUSE_EVENTS =
-    BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_DOUBLE_CLICKED;
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 // Shown line by line, each wrapped at the terminal's width.
 const char* const TOO_SMALL[] = {"TARNEX needs a terminal of at least 80 x 25.",
                                  "Please enlarge the window."};
@@ -37,6 +44,8 @@ constexpr KeySequence COMMON_SEQUENCES[] = {
     {"\033[8~", KEY_END},   {"\033[2~", KEY_IC},  {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE},
     {"\033[6~", KEY_NPAGE},
 };
+
+constexpr int CTRL_L = 12; // asks for the screen to be drawn afresh
 
 volatile std::sig_atomic_t pendingSignal = 0;
 
@@ -158,7 +167,8 @@ struct Terminal {
     bool shownValid = false; // false: send every cell next time
     short pairs[8][8] = {};  // colour pair of fg x bg, 0 until made
     short nextPair = 1;
-    struct sigaction saved[3] = {};
+    struct sigaction saved[SIGNAL_COUNT] = {};
+    ClickHistory clicks;
 };
 
 short PairOf(Terminal& s, int fg, int bg) {
@@ -239,6 +249,13 @@ void CheckSize(Terminal& s) {
     wrefresh(stdscr);
 }
 
+// Whether the current terminal's description can move the cursor to any row and column.
+bool CanPlaceTheCursor() {
+    char name[] = "cup";
+    const char* const move = tigetstr(name);
+    return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
 void Start(Terminal& s, std::FILE* output, std::FILE* input) {
     if (cursesOpen)
         throw std::runtime_error("the terminal is already in use");
@@ -246,6 +263,12 @@ void Start(Terminal& s, std::FILE* output, std::FILE* input) {
     if (s.screen == nullptr)
         throw std::runtime_error("cannot start the terminal");
     set_term(s.screen);
+    if (!CanPlaceTheCursor()) { // e.g. "dumb": every screen would be a stream of lines
+        reset_shell_mode();     // nothing was drawn yet: only the line settings go back
+        delscreen(s.screen);
+        s.screen = nullptr;
+        throw std::runtime_error("the terminal cannot place the cursor");
+    }
     s.open = true;
     cursesOpen = true;
     static const bool hooked = std::atexit(EndAtExit) == 0;
@@ -267,23 +290,45 @@ void Start(Terminal& s, std::FILE* output, std::FILE* input) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0; // no SA_RESTART: a waiting read returns at once
-    for (int k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < SIGNAL_COUNT; ++k)
         sigaction(HANDLED_SIGNALS[k], &action, &s.saved[k]);
     CheckSize(s);
 }
 
 // The key of a mouse report, or Other for reports that mean nothing to the toolkit.
-Key MouseKey() {
+Key MouseKey(ClickHistory& clicks) {
     MEVENT event = {};
     if (getmouse(&event) != OK)
         return Key::Other;
-    if (event.y >= SCREEN_ROWS || event.x >= SCREEN_COLUMNS)
+    if (event.y < 0 || event.x < 0 || event.y >= SCREEN_ROWS || event.x >= SCREEN_COLUMNS)
         return Key::Other;
-    if (event.bstate & BUTTON1_DOUBLE_CLICKED)
-        return DoubleClick(event.y + 1, event.x + 1);
-    if (event.bstate & (BUTTON1_CLICKED | BUTTON1_PRESSED))
-        return Click(event.y + 1, event.x + 1);
+    const int row = event.y + 1;
+    const int column = event.x + 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (event.bstate & BUTTON4_PRESSED)
+        return Wheel(true, row, column);
+    if (event.bstate & BUTTON5_PRESSED)
+        return Wheel(false, row, column);
+    if (event.bstate & BUTTON1_PRESSED)
+        return PressedAt(clicks, row, column, now);
+    if (event.bstate & BUTTON1_RELEASED)
+        return ReleasedAt(clicks, row, column, now);
     return Key::Other;
+}
+
+// What one read of the terminal gave: a key code of curses, or a character typed (decoded by
+// the locale); code ERR when nothing came in time.
+struct Input {
+    int code = ERR;
+    bool character = false;
+};
+
+Input ReadInput() {
+    wint_t wide = 0;
+    const int got = wget_wch(stdscr, &wide);
+    if (got == ERR)
+        return {};
+    return {static_cast<int>(wide), got == OK};
 }
 
 } // namespace
@@ -308,7 +353,7 @@ void NcursesBackend::Close() {
     if (!s.open)
         return;
     s.open = false;
-    for (int k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < SIGNAL_COUNT; ++k)
         sigaction(HANDLED_SIGNALS[k], &s.saved[k], nullptr);
     mousemask(0, nullptr);
     if (cursesOpen)
@@ -339,8 +384,8 @@ Key NcursesBackend::WaitForKey() {
             throw TerminalSignal{signal};
         }
         const auto start = std::chrono::steady_clock::now();
-        const int ch = wgetch(stdscr);
-        if (ch == ERR) {
+        const Input input = ReadInput();
+        if (input.code == ERR) {
             const bool quick =
                 std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20);
             quickEmptyReads = quick ? quickEmptyReads + 1 : 0;
@@ -349,14 +394,18 @@ Key NcursesBackend::WaitForKey() {
             continue;
         }
         quickEmptyReads = 0;
-        if (ch == KEY_RESIZE) {
-            CheckSize(s);
+        const bool resize = !input.character && input.code == KEY_RESIZE;
+        if (resize || (input.character && input.code == CTRL_L)) {
+            CheckSize(s); // the whole screen drawn afresh
             continue;
         }
         if (s.tooSmall)
             continue;
-        const Key key = ch == KEY_MOUSE ? MouseKey() : Translate(ch);
-        if (ch == KEY_MOUSE && key.code == KeyCode::Other)
+        if (input.character && input.code >= 0x80)
+            return Key::Foreign; // one key however many bytes encode it
+        const bool mouse = !input.character && input.code == KEY_MOUSE;
+        const Key key = mouse ? MouseKey(s.clicks) : Translate(input.code);
+        if (mouse && key.code == KeyCode::Other)
             continue;
         return key;
     }
@@ -368,6 +417,8 @@ void NcursesBackend::Bell() {
 }
 
 void NcursesBackend::SetMouse(bool on) {
-    if (state_->terminal.open)
-        mousemask(on ? MOUSE_EVENTS : 0, nullptr);
+    if (!state_->terminal.open)
+        return;
+    mouseinterval(0); // every press and release reported at once, none held back to pair them
+    mousemask(on ? MOUSE_EVENTS : 0, nullptr);
 }

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-// Whether a termination signal (Ctrl+C, SIGTERM, SIGHUP) has arrived; the backend then throws
-// TerminalSignal from WaitForKey so that every frame unwinds and main restores the terminal.
+// Whether a termination signal (Ctrl+C, Ctrl+\, SIGTERM, SIGHUP, SIGPIPE) has arrived; the backend
+// then throws TerminalSignal from WaitForKey so that every frame unwinds and main restores the
+// terminal.
 struct TerminalSignal {
     int signal = 0;
 };

@@ -59,11 +59,19 @@ Outcome RunOnPty(const std::string& program, const char* type) {
 
 } // namespace
 
-TEST(Program, AnUnknownTerminalTypeGetsOneLineAndStatus1) {
+// Terminals the program cannot drive: one that curses does not know, and one without cursor
+// addressing, where every screen would come out as a stream of lines.
+TEST(Program, ATerminalItCannotDriveGetsOneLineAndStatus1) {
     const std::string program = ProgramPath();
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const Outcome outcome = RunOnPty(program, "no-such-terminal");
-    EXPECT_TRUE(outcome.exited) << outcome.output;
-    EXPECT_EQ(outcome.status, 1) << outcome.output;
-    EXPECT_EQ(outcome.output, "tarnex: cannot start the terminal (TERM=no-such-terminal)\r\n");
+    const std::pair<const char*, std::string> cases[] = {
+        {"no-such-terminal", "tarnex: cannot start the terminal (TERM=no-such-terminal)\r\n"},
+        {"dumb", "tarnex: the terminal cannot place the cursor (TERM=dumb)\r\n"},
+    };
+    for (const auto& [type, line] : cases) {
+        const Outcome outcome = RunOnPty(program, type);
+        EXPECT_TRUE(outcome.exited) << outcome.output;
+        EXPECT_EQ(outcome.status, 1) << outcome.output;
+        EXPECT_EQ(outcome.output, line);
+    }
 }
