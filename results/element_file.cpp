@@ -130,9 +130,13 @@ ElementLines BuildElementLines(const std::string& name, const std::string& ident
     return lines;
 }
 
+std::string ElementBlock(const ElementLines& lines) {
+    return lines.nameLine + "\r\n" + lines.line1 + "\r\n" + lines.line2 + "\r\n";
+}
+
 void AppendElementLines(const std::string& fileSpec, const ElementLines& lines) {
     const std::string path = HostPath(fileSpec);
-    const std::string block = lines.nameLine + "\r\n" + lines.line1 + "\r\n" + lines.line2 + "\r\n";
+    const std::string block = ElementBlock(lines);
     OpenFile file = OpenForAppending(path);
     try {
         WriteAndClose(file, block);

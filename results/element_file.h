@@ -19,6 +19,9 @@ struct ElementLines {
 [[nodiscard]] ElementLines BuildElementLines(const std::string& name, const std::string& identifier,
                                              const ResultTexts& texts);
 
+// The bytes of one save: the three lines, each ended by CR LF.
+[[nodiscard]] std::string ElementBlock(const ElementLines& lines);
+
 // Adds the three lines, each ended by CR LF, at the end of the file that `fileSpec` names,
 // creating it (mode 0644 less the umask) when it is missing; an existing file is never
 // truncated. The lines go out in one piece: when the write fails, the file is cut back to the
