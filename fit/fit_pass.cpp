@@ -1,0 +1,303 @@
+#include "fit/fit_pass.h"
+
+#include "observations/frames.h"
+#include "orbit/checked.h"
+#include "orbit/elements.h"
+#include "orbit/errors.h"
+#include "orbit/reduction.h"
+#include "orbit/solver.h"
+#include "orbit/vectors.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const double MINUTES_PER_DAY = 1440.0;
+const double EARTH_RADIUS_KM = 6378.14;
+const double ARCSEC_PER_RADIAN = 206264.80624709636;
+
+// One run of the solver from one pair of starting heights.
+struct Attempt {
+    FitOutcome outcome = FitOutcome::ConvergenceFailure;
+    std::string message;
+    ElementSet elements;
+    int solverPasses = 0;
+    std::vector<PointResidual> residuals;
+    double rmsArcsec = 0;
+};
+
+std::string MathErrorMessage(const RuntimeError& error) {
+    return "internal math error: run-time error " + std::to_string(error.number) + " (" +
+           ErrorText(error.number) + ")";
+}
+
+std::string Kilometres(double km) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f km", km);
+    return text;
+}
+
+// Radius of perigee of an ellipse of mean motion n (radians per minute), Earth radii.
+double PerigeeRadius(const ElementSet& elements) {
+    const double a = CheckedPow(CheckedDivide(KE, elements.meanMotion), 2.0 / 3.0);
+    return Finite(a * (1.0 - elements.eccentricity));
+}
+
+// Every point's residual against `elements`, and their root mean square in arcseconds.
+void EvaluatePoints(const std::vector<PassPoint>& points, Attempt& attempt) {
+    attempt.residuals.clear();
+    double sum = 0;
+    for (const PassPoint& point : points) {
+        const PointResidual r = ResidualOf(point, attempt.elements);
+        attempt.residuals.push_back(r);
+        sum += r.d1 * r.d1 + r.d2 * r.d2;
+    }
+    attempt.rmsArcsec = std::sqrt(sum / static_cast<double>(points.size())) * ARCSEC_PER_RADIAN;
+}
+
+// The elements once the iteration has converged, or why they are not an orbit.
+void FinishAttempt(const OrbitState& state, const ReducedCase& reduced, const SolveResult& solve,
+                   const std::vector<PassPoint>& points, Attempt& attempt) {
+    try {
+        attempt.elements = ComputeElements(state, reduced, solve);
+    } catch (const RuntimeError& error) {
+        if (error.number != ERR_INVALID_ARGUMENT)
+            throw;
+        attempt.outcome = FitOutcome::NoOrbit;
+        attempt.message = "the solution is not an ellipse above one Earth radius";
+        return;
+    }
+    const double perigee = PerigeeRadius(attempt.elements);
+    if (perigee <= 1.0) {
+        attempt.outcome = FitOutcome::NoOrbit;
+        attempt.message =
+            "perigee " + Kilometres((1.0 - perigee) * EARTH_RADIUS_KM) + " below the surface";
+        return;
+    }
+    EvaluatePoints(points, attempt);
+    attempt.outcome = FitOutcome::Solved;
+}
+
+Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height1, double height2,
+                   const std::vector<PassPoint>& points) {
+    three[0].heightEstimate = height1;
+    three[1].heightEstimate = height2;
+    three[2].heightEstimate = 0;
+    Attempt attempt;
+    try {
+        const ReducedCase reduced = ReduceCase(three, order);
+        OrbitState state;
+        const SolveResult solve = SolveOrbit(reduced, state);
+        attempt.solverPasses = solve.passes;
+        if (solve.status == -1) {
+            attempt.outcome = FitOutcome::AlgorithmFailure;
+            attempt.message = "the third line of sight lies in the plane of the orbit";
+        } else if (solve.status != 0) {
+            attempt.message = MathErrorMessage(RuntimeError{solve.status});
+        } else if (solve.outcome != SolveOutcome::Converged) {
+            attempt.message = "no convergence to an acceptable orbit";
+        } else {
+            FinishAttempt(state, reduced, solve, points, attempt);
+        }
+    } catch (const RuntimeError& error) {
+        attempt.outcome = FitOutcome::ConvergenceFailure;
+        attempt.message = MathErrorMessage(error);
+    }
+    return attempt;
+}
+
+// How far a failed attempt got: a converged non-orbit says more than a failed iteration.
+int Progress(FitOutcome outcome) {
+    switch (outcome) {
+    case FitOutcome::Solved:
+        return 3;
+    case FitOutcome::NoOrbit:
+        return 2;
+    case FitOutcome::ConvergenceFailure:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The attempt of the search that is kept: the solved one of smallest residuals, else the
+// failure that got furthest (the first of its kind).
+Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
+                      const std::vector<PassPoint>& points, double& height) {
+    Attempt best;
+    best.outcome = FitOutcome::AlgorithmFailure;
+    int bestProgress = -1;
+    for (const double h : HEIGHT_LADDER) {
+        Attempt attempt = TryHeights(three, order, h, h, points);
+        const int progress = Progress(attempt.outcome);
+        const bool better = progress > bestProgress || (attempt.outcome == FitOutcome::Solved &&
+                                                        attempt.rmsArcsec < best.rmsArcsec);
+        if (better) {
+            best = std::move(attempt);
+            bestProgress = progress;
+            height = h;
+        }
+    }
+    if (best.outcome != FitOutcome::Solved)
+        best.message = "no starting height from " + Kilometres(HEIGHT_LADDER.front()) + " to " +
+                       Kilometres(HEIGHT_LADDER.back()) + " gave an orbit; " + best.message;
+    return best;
+}
+
+// Day of the year of `m` (1 January 0h = 1.0), to the precision of its time.
+double DayOfYearOf(const Measurement& m) {
+    const JulianInstant instant =
+        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    const JulianInstant newYear = JulianDate(m.year, 1, 1.0);
+    return 1.0 + (instant.julianDayNumber - newYear.julianDayNumber) +
+           (instant.dayFraction - newYear.dayFraction);
+}
+
+PassPoint PointOf(const Observation& observation, const Measurement& m,
+                  const JulianInstant& epoch) {
+    PassPoint point;
+    point.minutes = ((observation.julianDayNumber - epoch.julianDayNumber) +
+                     (observation.dayFraction - epoch.dayFraction)) *
+                    MINUTES_PER_DAY;
+    const ReducedSite site = ReduceSite(observation);
+    point.siteVector = site.siteVector;
+    point.sez = site.sez;
+    point.kind = m.kind;
+    point.angle1 = observation.azimuthOrRightAscension * DEG_TO_RAD;
+    point.angle2 = observation.elevationOrDeclination * DEG_TO_RAD;
+    point.sigma = m.angleSigma > 0 ? m.angleSigma * DEG_TO_RAD : DEFAULT_ANGLE_SIGMA;
+    return point;
+}
+
+// The observations of the pass and their points, epoch at the middle one.
+std::vector<Observation> PreparePoints(const Pass& pass, PassResult& result) {
+    std::vector<Observation> observations;
+    observations.reserve(pass.measurements.size());
+    for (const Measurement& m : pass.measurements)
+        observations.push_back(ObservationOf(m, pass.site, 0));
+    const Observation& middle = observations[static_cast<std::size_t>(result.middle)];
+    result.epoch = {middle.julianDayNumber, middle.dayFraction};
+    result.points.reserve(observations.size());
+    for (std::size_t i = 0; i < observations.size(); ++i)
+        result.points.push_back(PointOf(observations[i], pass.measurements[i], result.epoch));
+    return observations;
+}
+
+void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) {
+    const std::vector<Observation> observations = PreparePoints(pass, result);
+    if (observations.size() < 3) {
+        result.outcome = FitOutcome::TooFewPoints;
+        result.message = std::to_string(observations.size()) +
+                         (observations.size() == 1 ? " point" : " points") +
+                         ": an orbit needs at least 3";
+        return;
+    }
+    const CaseObservations three = {observations.front(),
+                                    observations[static_cast<std::size_t>(result.middle)],
+                                    observations.back()};
+    const TimeOrder order = CheckTimeOrder(three);
+    if (!order.inOrder) {
+        result.outcome = FitOutcome::TimeOrder;
+        result.message = "the first, middle and last observation are not at three times";
+        return;
+    }
+    double height = options.height1;
+    Attempt attempt = options.heightsGiven ? TryHeights(three, order, options.height1,
+                                                        options.height2, result.points)
+                                           : SearchHeights(three, order, result.points, height);
+    result.outcome = attempt.outcome;
+    result.message = attempt.message;
+    result.solverPasses = attempt.solverPasses;
+    result.startHeight1 = options.heightsGiven ? options.height1 : height;
+    result.startHeight2 = options.heightsGiven ? options.height2 : height;
+    if (attempt.outcome != FitOutcome::Solved)
+        return;
+    result.elements = attempt.elements;
+    const Measurement& middle = pass.measurements[static_cast<std::size_t>(result.middle)];
+    result.elements.epochYear = static_cast<int16_t>(middle.year % 100);
+    result.elements.epochDay = DayOfYearOf(middle);
+    result.residuals = std::move(attempt.residuals);
+    result.rmsArcsec = attempt.rmsArcsec;
+    result.used = static_cast<int>(result.points.size());
+}
+
+} // namespace
+
+Observation ObservationOf(const Measurement& m, const StationPosition& site,
+                          double heightEstimate) {
+    Observation observation;
+    observation.latitude = site.latitude;
+    observation.longitude = site.longitude;
+    observation.altitude = site.altitude;
+    const JulianInstant instant =
+        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    observation.julianDayNumber = instant.julianDayNumber;
+    observation.dayFraction = instant.dayFraction;
+    if (m.kind == AngleKind::AzimuthElevation) {
+        observation.azElForm = -1;
+        observation.azimuthOrRightAscension = m.angle1;
+        observation.elevationOrDeclination = m.angle2;
+    } else {
+        const Direction direction = ToTemeOfDate(m);
+        observation.azElForm = 0;
+        observation.azimuthOrRightAscension = direction.rightAscension;
+        observation.elevationOrDeclination = direction.declination;
+    }
+    observation.heightEstimate = heightEstimate;
+    return observation;
+}
+
+PassResult FitPass(const Pass& pass, const FitOptions& options) {
+    PassResult result;
+    result.middle =
+        pass.measurements.empty() ? 0 : static_cast<int>((pass.measurements.size() - 1) / 2);
+    if (pass.measurements.empty()) {
+        result.message = "no points";
+        return result;
+    }
+    try {
+        SolvePass(pass, options, result);
+    } catch (const RuntimeError& error) {
+        result.outcome = FitOutcome::ConvergenceFailure;
+        result.message = MathErrorMessage(error);
+        result.residuals.clear();
+    }
+    return result;
+}
+
+std::string OutcomeWords(FitOutcome outcome) {
+    switch (outcome) {
+    case FitOutcome::Solved:
+        return "solved";
+    case FitOutcome::TimeOrder:
+        return "observation times not in order";
+    case FitOutcome::AlgorithmFailure:
+        return "algorithm failure";
+    case FitOutcome::ConvergenceFailure:
+        return "convergence failure";
+    case FitOutcome::NoOrbit:
+        return "no physical orbit";
+    case FitOutcome::TooFewPoints:
+        break;
+    }
+    return "too few points";
+}
+
+std::string OutcomeKey(FitOutcome outcome) {
+    switch (outcome) {
+    case FitOutcome::Solved:
+        return "solved";
+    case FitOutcome::TimeOrder:
+        return "time-order";
+    case FitOutcome::AlgorithmFailure:
+        return "algorithm-failure";
+    case FitOutcome::ConvergenceFailure:
+        return "convergence-failure";
+    case FitOutcome::NoOrbit:
+        return "no-orbit";
+    case FitOutcome::TooFewPoints:
+        break;
+    }
+    return "too-few-points";
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "fit/pass_point.h"
+#include "fit/passes.h"
+#include "orbit/records.h"
+#include "orbit/time.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How a pass is fitted.
+struct FitOptions {
+    bool heightsGiven = false; // false: the starting heights are searched
+    double height1 = 0;        // starting heights at the first and middle observation, km
+    double height2 = 0;
+};
+
+// What became of a pass, in the words of the interactive program's alerts where it has them.
+enum class FitOutcome {
+    Solved,
+    TimeOrder,          // "Observation Times NOT in Order": two of the three at the same time
+    AlgorithmFailure,   // the third line of sight in the plane of the orbit
+    ConvergenceFailure, // no convergence, or the iteration ended in an arithmetic error
+    NoOrbit,            // converged, but not on an ellipse with its perigee above the surface
+    TooFewPoints,       // fewer than three observations
+};
+
+// The fit of one pass. The points and residuals are those of every observation of the pass, in
+// time order; residuals are filled only when solved.
+struct PassResult {
+    std::string method = "three-point";
+    FitOutcome outcome = FitOutcome::TooFewPoints;
+    std::string message;                  // why, when not solved; "" when solved
+    ElementSet elements;                  // when solved, at the epoch; epoch fields from its date
+    JulianInstant epoch;                  // instant of the middle observation (UTC)
+    int middle = 0;                       // index of that observation in the pass
+    std::vector<PassPoint> points;        // minutes from the epoch
+    std::vector<PointResidual> residuals; // radians, one a point, when solved
+    int used = 0;                         // points the orbit was fitted to (all of them here)
+    double rmsArcsec = 0;                 // root mean square of the residuals' lengths, arcseconds
+    double startHeight1 = 0;              // the starting heights that led to the orbit, km
+    double startHeight2 = 0;
+    int solverPasses = 0; // passes of the double-r iteration
+};
+
+// Starting heights tried when none are given, km: equal at both observations, from low orbits
+// to beyond the geostationary height.
+inline const std::vector<double> HEIGHT_LADDER = {300,  500,   800,   1200,  2000, 3500,
+                                                  6000, 10000, 20000, 36000, 50000};
+
+// Uncertainty of an angle when the line states none, radians (one arcminute).
+inline const double DEFAULT_ANGLE_SIGMA = 1.0 / 60.0 * 0.017453292519943295;
+
+// The three-point orbit of `pass`: the first, middle and last observation through the
+// interactive program's reduction and double-r iteration, from the given heights or the best
+// of the height ladder (of the elliptic orbits with perigee above the surface, the one with the
+// smallest residuals over every point), then every point's residual against it. Never throws
+// a RuntimeError: each failure becomes the outcome and its message.
+[[nodiscard]] PassResult FitPass(const Pass& pass, const FitOptions& options);
+
+// The orbit determination's record of measurement `m` seen from `site`: the date and time as
+// the form turns them into a Julian date, right ascension and declination in TEME of date (the
+// frame of the reduction's mean sidereal time), azimuth and elevation as measured. Raises the
+// errors of the time conversion (6).
+[[nodiscard]] Observation ObservationOf(const Measurement& m, const StationPosition& site,
+                                        double heightEstimate);
+
+// Text of an outcome for the table ("solved", "convergence failure") and for JSON ("solved",
+// "convergence-failure").
+[[nodiscard]] std::string OutcomeWords(FitOutcome outcome);
+[[nodiscard]] std::string OutcomeKey(FitOutcome outcome);

@@ -1,0 +1,102 @@
+#include "fit/passes.h"
+
+#include "orbit/time.h"
+
+#include <algorithm>
+
+namespace {
+
+const double MINUTES_PER_DAY = 1440.0;
+const int32_t J2000_DAY_NUMBER = 2451544; // 2000 January 1 0h is this day number and fraction .5
+
+std::string KeyOf(const Measurement& m) {
+    return m.object + '\x1f' + m.designator + '\x1f' + m.station;
+}
+
+// The same observation reported twice: everything but the line it came from is equal.
+bool SameObservation(const Measurement& a, const Measurement& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second && a.kind == b.kind &&
+           a.angle1 == b.angle1 && a.angle2 == b.angle2 && a.epochCode == b.epochCode &&
+           a.refracted == b.refracted;
+}
+
+// Time order, repeats dropped: a repeated line would count one observation twice.
+void FinishPass(Pass& pass) {
+    std::vector<Measurement>& list = pass.measurements;
+    std::stable_sort(list.begin(), list.end(), [](const Measurement& a, const Measurement& b) {
+        return MinutesOf(a) < MinutesOf(b);
+    });
+    list.erase(std::unique(list.begin(), list.end(), SameObservation), list.end());
+}
+
+void Close(PassGrouping& grouping, OpenPass& slot) {
+    if (slot.closed)
+        return;
+    slot.closed = true;
+    grouping.openByKey.erase(KeyOf(slot.pass.measurements.front()));
+}
+
+// Moves the closed passes at the front, and a front pass gone stale, to `ready`.
+void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
+    while (!grouping.open.empty()) {
+        OpenPass& front = grouping.open.front();
+        if (!front.closed && grouping.measurementsRead - front.lastLine > grouping.staleLines)
+            Close(grouping, front);
+        if (!front.closed)
+            return;
+        FinishPass(front.pass);
+        ready.push_back(std::move(front.pass));
+        grouping.open.pop_front();
+    }
+}
+
+} // namespace
+
+double MinutesOf(const Measurement& m) {
+    const JulianInstant instant =
+        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    return ((instant.julianDayNumber - J2000_DAY_NUMBER) + (instant.dayFraction - 0.5)) *
+           MINUTES_PER_DAY;
+}
+
+void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationPosition& site,
+                    std::vector<Pass>& ready) {
+    ++grouping.measurementsRead;
+    const double minutes = MinutesOf(m);
+    const std::string key = KeyOf(m);
+    const auto found = grouping.openByKey.find(key);
+    if (found != grouping.openByKey.end()) {
+        const int64_t first = grouping.open.front().pass.sequence;
+        OpenPass& slot = grouping.open[static_cast<std::size_t>(found->second - first)];
+        if (minutes >= slot.firstMinutes - grouping.gapMinutes &&
+            minutes <= slot.lastMinutes + grouping.gapMinutes) {
+            slot.pass.measurements.push_back(m);
+            slot.firstMinutes = std::min(slot.firstMinutes, minutes);
+            slot.lastMinutes = std::max(slot.lastMinutes, minutes);
+            slot.lastLine = grouping.measurementsRead;
+            ReleaseFront(grouping, ready);
+            return;
+        }
+        Close(grouping, slot);
+    }
+    OpenPass slot;
+    slot.pass.object = m.object;
+    slot.pass.designator = m.designator;
+    slot.pass.station = m.station;
+    slot.pass.site = site;
+    slot.pass.measurements.push_back(m);
+    slot.pass.sequence = grouping.nextSequence++;
+    slot.firstMinutes = minutes;
+    slot.lastMinutes = minutes;
+    slot.lastLine = grouping.measurementsRead;
+    grouping.openByKey[key] = slot.pass.sequence;
+    grouping.open.push_back(std::move(slot));
+    ReleaseFront(grouping, ready);
+}
+
+void CloseAllPasses(PassGrouping& grouping, std::vector<Pass>& ready) {
+    for (OpenPass& slot : grouping.open)
+        Close(grouping, slot);
+    ReleaseFront(grouping, ready);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "observations/measurement.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Where an observing station is, as the reduction takes it.
+struct StationPosition {
+    double latitude = 0;  // degrees, north positive
+    double longitude = 0; // degrees, east positive
+    double altitude = 0;  // metres above sea level
+};
+
+// The observations of one object from one station with no gap longer than the pass gap between
+// them, sorted by time, exact repeats of a line left out.
+struct Pass {
+    std::string object;     // catalogue number as written, or ""
+    std::string designator; // international designator as in element lines, or ""
+    std::string station;    // four-digit station number
+    StationPosition site;
+    std::vector<Measurement> measurements; // in time order
+    int64_t sequence = 0;                  // 0, 1, 2 ... in the order of the passes' first lines
+};
+
+// Minutes from 2000 January 1 0h UTC to the instant of `m` (the UTC clock read as a scale).
+[[nodiscard]] double MinutesOf(const Measurement& m);
+
+// A pass still taking observations, and its time span.
+struct OpenPass {
+    Pass pass;
+    double firstMinutes = 0; // MinutesOf the earliest and latest measurement so far
+    double lastMinutes = 0;
+    int64_t lastLine = 0; // count of measurements read when it last took one
+    bool closed = false;
+};
+
+// Passes being gathered from a stream of measurements. A pass closes when a measurement of its
+// object and station lies more than the gap outside its time span, when `staleLines`
+// measurements have gone by since its last one, or at the end of the input. Passes leave in the
+// order of their first lines, so at most the passes begun within `staleLines` measurements (and
+// the closed ones behind a pass still open) are held: memory does not grow with the input.
+struct PassGrouping {
+    double gapMinutes = 30;    // longest gap inside a pass
+    int64_t staleLines = 4096; // measurements after which a pass no longer waits
+    std::deque<OpenPass> open; // by sequence; front().pass.sequence is the oldest
+    std::unordered_map<std::string, int64_t> openByKey; // object, designator, station -> sequence
+    int64_t nextSequence = 0;
+    int64_t measurementsRead = 0;
+};
+
+// Adds `m`, observed from `site`, to its pass, and appends to `ready` every pass that is
+// complete and next in input order.
+void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationPosition& site,
+                    std::vector<Pass>& ready);
+
+// Closes every pass still open and appends them all, in input order, to `ready`.
+void CloseAllPasses(PassGrouping& grouping, std::vector<Pass>& ready);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fit/fit_pass.h"
+#include "fit/passes.h"
+
+#include <string>
+
+// The UTC instant of `m` in ISO 8601 to the millisecond (cut, not rounded), as
+// "2020-03-16T19:22:05.771Z".
+[[nodiscard]] std::string IsoTime(const Measurement& m);
+
+// The heading of the table and its line under it, each ended by a line feed.
+[[nodiscard]] std::string TableHeading();
+
+// One row of the table for a pass, ended by a line feed: object, station, points used of all,
+// arc in seconds, outcome, epoch, mean motion (rev/day), eccentricity, inclination, node,
+// perigee, mean anomaly (degrees) and the RMS residual (arcsec); the orbit's columns are "-"
+// when it is not solved.
+[[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result);
+
+// One JSON object on one line, ended by a line feed, with the keys object, designator,
+// station, points, used, arc_seconds, outcome, method, epoch, elements, rms_arcsec, residuals
+// (time, d1, d2 in arcseconds), tle (the published lines, when solved) and message (when not).
+// Raises 6 or 9 as the element lines do.
+[[nodiscard]] std::string JsonLine(const Pass& pass, const PassResult& result);
+
+// The span of the pass from its first to its last observation, seconds.
+[[nodiscard]] double ArcSeconds(const Pass& pass);
