@@ -9,15 +9,22 @@ CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
         return CommandLineRequest::Help;
     if (arguments.size() == 1 && arguments[0] == "--version")
         return CommandLineRequest::Version;
+    if (arguments[0] == "fit")
+        return CommandLineRequest::Fit;
     return CommandLineRequest::UsageError;
 }
 
 std::string HelpText() {
     return "Usage: tarnex\n"
+           "       tarnex fit [options] FILE...\n"
            "Computes the orbital elements of an Earth satellite from three angles-only\n"
            "observations made at one site, shows them and appends them to an element-set\n"
            "file as a name line and a two-line element set. Everything is entered in the\n"
            "program's dialogs on an 80x25 terminal; it takes no arguments.\n"
+           "\n"
+           "'tarnex fit' fits an orbit to every pass of observation files in the IOD, UK\n"
+           "and RDE formats and prints a table, JSON lines or element lines; see\n"
+           "'tarnex fit --help'.\n"
            "\n"
            "  --help     show this text and exit\n"
            "  --version  show the version and exit\n"
@@ -30,5 +37,5 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "tarnex: takes no arguments (try 'tarnex --help')\n";
+    return "tarnex: takes no arguments but 'fit' (try 'tarnex --help')\n";
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-// What the command line asks for: the program takes no arguments besides --help and --version.
-enum class CommandLineRequest { Run, Help, Version, UsageError };
+// What the command line asks for: no arguments run the interactive program; --help and
+// --version print their text; "fit" as the first argument runs the batch fit on the arguments
+// after it.
+enum class CommandLineRequest { Run, Help, Version, Fit, UsageError };
 
 [[nodiscard]] CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments);
 

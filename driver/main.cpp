@@ -1,5 +1,6 @@
 #include "driver/case_driver.h"
 #include "driver/command_line.h"
+#include "fit/fit_command.h"
 #include "orbit/errors.h"
 #include "ui/ncurses_backend.h"
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     case CommandLineRequest::UsageError:
         std::fputs(UsageText().c_str(), stderr);
         return 2;
+    case CommandLineRequest::Fit: {
+        const FitStreams streams{&std::cin, &std::cout, &std::cerr, isatty(STDERR_FILENO) == 1};
+        return RunFitCommand({arguments.begin() + 1, arguments.end()}, streams);
+    }
     case CommandLineRequest::Run:
         break;
     }
