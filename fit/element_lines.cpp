@@ -1,8 +1,8 @@
 #include "fit/element_lines.h"
 
 #include "orbit/vectors.h"
-#include "results/result_texts.h"
-#include "results/results_screen.h"
+#include "results/epoch.h"
+#include "results/format.h"
 
 #include <algorithm>
 #include <cmath>

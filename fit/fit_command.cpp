@@ -311,15 +311,13 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
                PassGrouping& grouping, Pipeline& pipeline, Output& output, Progress& progress,
                ReadCounts& counts) {
     ReaderState state;
-    state.fileName = name;
+    state.file = name;
     std::string line;
     bool tooLong = false;
-    int64_t lineNumber = 0;
     while (NextLine(*in.rdbuf(), line, tooLong)) {
-        ++lineNumber;
-        const LineReading reading = ReadObservationLine(line, state);
+        const LineReading reading = ReadObservationLine(line, state); // counts the line
         if (tooLong || reading.outcome == LineOutcome::Malformed) {
-            *output.error << name << ":" << lineNumber << ": "
+            *output.error << name << ":" << state.lineNumber << ": "
                           << (tooLong ? "line longer than 1024 characters" : reading.message)
                           << "\n";
             ++counts.skippedLines;

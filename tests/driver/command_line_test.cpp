@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ReadCommandLine, TakesOnlyHelpAndVersion) {
+TEST(ReadCommandLine, TakesHelpVersionAndFit) {
     const std::pair<std::vector<std::string>, CommandLineRequest> cases[] = {
         {{}, CommandLineRequest::Run},
         {{"--help"}, CommandLineRequest::Help},
@@ -10,7 +10,12 @@ TEST(ReadCommandLine, TakesOnlyHelpAndVersion) {
         {{"-h"}, CommandLineRequest::UsageError},
         {{"sites.SIT"}, CommandLineRequest::UsageError},
         {{"--help", "--version"}, CommandLineRequest::UsageError},
-        {{""}, CommandLineRequest::UsageError}};
+        {{""}, CommandLineRequest::UsageError},
+        {{"fit"}, CommandLineRequest::Fit},
+        {{"fit", "--help"}, CommandLineRequest::Fit},
+        {{"fit", "a.iod", "b.iod"}, CommandLineRequest::Fit},
+        {{"a.iod", "fit"}, CommandLineRequest::UsageError},
+        {{"--help", "fit"}, CommandLineRequest::UsageError}};
     for (const auto& [arguments, want] : cases)
         EXPECT_EQ(ReadCommandLine(arguments), want) << arguments.size();
 }
