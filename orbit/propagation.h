@@ -2,6 +2,9 @@
 
 #include "orbit/records.h"
 
+// Two-body motion by Kepler's equation and the elements of a state, as in R. R. Bate,
+// D. D. Mueller and J. E. White, Fundamentals of Astrodynamics (Dover, 1971), ch. 2 and 4.
+
 // Position and velocity on a two-body orbit, in the frame of the elements they come from.
 struct StateVector {
     Vec3 position; // geocentric, Earth radii

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
-// Constants of the orbit determination, computed once before main and never changed.
+// Constants of the orbit determination, computed once before main and never changed. The
+// Earth's gravitational parameter (398600.5 km^3/s^2) and equatorial radius (6378.14 km) are
+// those of the IAU (1976) System of Astronomical Constants. Canonical units: lengths in Earth
+// radii, times in 1/KE minutes, so that the gravitational parameter is 1.
 inline const double PI = 4.0 * std::atan(1.0);
 inline const double TWO_PI = PI * 2.0;
 inline const double HALF_PI = PI / 2.0;
@@ -13,27 +16,36 @@ inline const double RAD_TO_DEG = 180.0 / PI;
 // Mean motion, radians per minute, of an orbit whose semi-major axis is one Earth radius.
 inline const double KE = std::sqrt(398600.5) / std::pow(6378.14, 1.5) * 60.0;
 
+// Vector algebra in the components of Vec3 and Mat3 (any unit; the result has the operands'
+// units multiplied). Each operation raises 6 when a result component overflows or an operand
+// already holds an infinity or NaN; none raises anything else.
+
 // a . b, accumulated from 0 in component order.
 [[nodiscard]] double VecDot(const Vec3& a, const Vec3& b);
 // a - b.
 [[nodiscard]] Vec3 VecSub(const Vec3& a, const Vec3& b);
-// a x b.
+// a x b, the right-handed cross product.
 [[nodiscard]] Vec3 VecCross(const Vec3& a, const Vec3& b);
 // s * a.
 [[nodiscard]] Vec3 VecScale(const Vec3& a, double s);
-// Length of v.
+// Length of v: the square root of v . v.
 [[nodiscard]] double VecNorm(const Vec3& v);
-// M x, i outer and j inner.
+// M x, i outer and j inner, each sum accumulated from 0.
 [[nodiscard]] Vec3 MatVecMul(const Mat3& m, const Vec3& x);
 
-// Angle in radians, 0 to 2*PI, whose cosine and sine are in the ratio x : y.
+// Angle in radians, 0 to 2*PI, whose cosine and sine are in the ratio x : y: the arctangent of
+// y / x with its quadrant resolved from the signs, as atan2 does but over 0..2*PI.
 // x == 0 gives HALF_PI when y >= 0, else HALF_PI + PI: it never divides by zero.
 // Raises RuntimeError 6 when y / x overflows.
 [[nodiscard]] double AngleOf(double x, double y);
 
-// Circular-orbit time of flight estimate: s * min(ra, rb) * sqrt(max(ra, rb)).
-// Raises 5 for a negative radius.
+// Estimated time of flight, canonical time units, between radii ra and rb (Earth radii) across
+// an angle whose sine is s: s * min(ra, rb) * sqrt(max(ra, rb)). On a circle of radius r (with
+// the gravitational parameter 1) it is r^1.5 * s, the time to sweep an angle of s radians, so
+// for short arcs it is the circular-orbit time of flight; the solver falls back on it where no
+// conic fits. Raises 5 for a negative radius, 6 on overflow.
 [[nodiscard]] double ApproxTransferTime(double ra, double rb, double s);
 
 // Brings d (degrees) into 0..360 by whole turns; 360 stays 360 and 720 becomes 360.
+// Raises 6 when d is not finite.
 void NormalizeDegrees(double& d);
