@@ -27,13 +27,6 @@ double SlantRange(double c, double siteDistance, double r) {
     return Finite((root - c) / 2.0);
 }
 
-// Lengths and the cosines and sines of the angles between the three positions.
-struct Geometry {
-    double r1 = 0, r2 = 0, r3 = 0;
-    double cos21 = 0, cos32 = 0, cos31 = 0;
-    double sin21 = 0, sin32 = 0, sin31 = 0;
-};
-
 // Sine of the angle from a to b: positive when a x b and the orbit normal point to the same
 // side of the equator.
 double SineBetween(const Vec3& a, const Vec3& b, double lengthProduct, double normalSign) {
@@ -41,8 +34,8 @@ double SineBetween(const Vec3& a, const Vec3& b, double lengthProduct, double no
     return Finite(CheckedDivide(normalSign * Sign(At(cross, 3)), lengthProduct) * VecNorm(cross));
 }
 
-Geometry AnglesBetween(const OrbitState& state, double r1, double r2, double r3) {
-    Geometry g{r1, r2, r3};
+PositionAngles AnglesBetween(const OrbitState& state, double r1, double r2, double r3) {
+    PositionAngles g{r1, r2, r3};
     g.cos21 = CheckedDivide(VecDot(state.rv2, state.rv1), Finite(r1 * r2));
     g.cos32 = CheckedDivide(VecDot(state.rv3, state.rv2), Finite(r2 * r3));
     g.cos31 = CheckedDivide(VecDot(state.rv3, state.rv1), Finite(r1 * r3));
@@ -56,7 +49,7 @@ Geometry AnglesBetween(const OrbitState& state, double r1, double r2, double r3)
 // Semi-latus rectum of the conic through the three positions (a Gibbs-type relation), in the
 // form that avoids dividing by a vanishing sine: the first when the arc from 1 to 3 exceeds
 // half a revolution.
-double SemiLatusRectum(const Geometry& g) {
+double SemiLatusRectum(const PositionAngles& g) {
     if (g.sin31 < -SMALL_ANGLE) {
         const double k1 = Finite(CheckedDivide(g.r2, Finite(g.sin31 * g.r1)) * g.sin32);
         const double k3 = Finite(CheckedDivide(g.r2, Finite(g.sin31 * g.r3)) * g.sin21);
@@ -74,7 +67,7 @@ struct AnomalyDifferences {
 };
 
 // Kepler's equation on the ellipse; stores n, dE32, sinE32 and cosE32.
-AnomalyDifferences EllipseAnomalies(const Geometry& g, OrbitState& state) {
+AnomalyDifferences EllipseAnomalies(const PositionAngles& g, OrbitState& state) {
     const double p = state.p;
     const double a = state.a;
     state.n = CheckedDivide(KE, CheckedPow(a, 1.5));
@@ -97,7 +90,7 @@ AnomalyDifferences EllipseAnomalies(const Geometry& g, OrbitState& state) {
 }
 
 // Kepler's equation on the hyperbola; makes a positive and stores a and n.
-AnomalyDifferences HyperbolaAnomalies(const Geometry& g, OrbitState& state) {
+AnomalyDifferences HyperbolaAnomalies(const PositionAngles& g, OrbitState& state) {
     const double p = state.p;
     state.a = -state.a;
     const double a = state.a;
@@ -137,7 +130,7 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
     // The third position: where the third line of sight meets that plane.
     const double rho3 = std::fabs(CheckedDivide(VecDot(reduced.siteVector[2], state.w), q));
     state.rv3 = VecSub(VecScale(reduced.los[2], rho3), reduced.siteVector[2]);
-    const Geometry g = AnglesBetween(state, length1, length2, VecNorm(state.rv3));
+    const PositionAngles g = AnglesBetween(state, length1, length2, VecNorm(state.rv3));
     state.p = SemiLatusRectum(g);
     if (state.p < 0.0) {
         // No conic with this orientation: a circular-orbit estimate of the times of flight.
@@ -147,10 +140,7 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
     const double ec1 = Finite(CheckedDivide(state.p, g.r1) - 1.0);
     state.eCosNu2 = Finite(CheckedDivide(state.p, g.r2) - 1.0);
     const double ec3 = Finite(CheckedDivide(state.p, g.r3) - 1.0);
-    if (std::fabs(g.sin21) > SMALL_ANGLE)
-        state.eSinNu2 = CheckedDivide(Finite(ec1 - g.cos21 * state.eCosNu2), g.sin21);
-    else
-        state.eSinNu2 = CheckedDivide(Finite(g.cos32 * state.eCosNu2 - ec3), g.sin31);
+    state.eSinNu2 = EccentricitySineAt2(g, ec1, state.eCosNu2, ec3);
     state.eSquared = Finite(state.eCosNu2 * state.eCosNu2 + state.eSinNu2 * state.eSinNu2);
     state.a = CheckedDivide(state.p, 1.0 - state.eSquared);
     const AnomalyDifferences dM =
@@ -170,6 +160,15 @@ bool Failed(const Residuals& residuals, SolveResult& result) {
 }
 
 } // namespace
+
+double EccentricitySineAt2(const PositionAngles& g, double ec1, double eCosNu2, double ec3) {
+    if (std::fabs(g.sin21) > SMALL_ANGLE)
+        return CheckedDivide(Finite(ec1 - g.cos21 * eCosNu2), g.sin21);
+    // Positions 1 and 2 on one line through the centre: position 3 fixes the sine, through the
+    // angle from 2 to 3. (The angle from 1 to 3 equals it only while 1 and 2 coincide; half a
+    // revolution apart its sine has the opposite sign.)
+    return CheckedDivide(Finite(g.cos32 * eCosNu2 - ec3), g.sin32);
+}
 
 Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
     try {

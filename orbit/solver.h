@@ -38,12 +38,44 @@ struct SolveResult {
     int passes = 0; // passes of the iteration made
 };
 
-// Residuals at distances r1, r2 (Earth radii); updates `state`. Raises nothing: an arithmetic
-// error becomes the status.
+// The lengths of three positions on an orbit, Earth radii, and the cosines and sines of the
+// angles between them, from the first named to the second (sin21 from position 1 to 2), a sine
+// positive in the direction of motion.
+struct PositionAngles {
+    double r1 = 0, r2 = 0, r3 = 0;
+    double cos21 = 0, cos32 = 0, cos31 = 0;
+    double sin21 = 0, sin32 = 0, sin31 = 0;
+};
+
+// e sin(nu2) of the conic through three positions, nu2 the true anomaly at position 2, from
+// ec1, eCosNu2 and ec3, the values of e cos(nu) at each (p / r - 1), and the angles between the
+// positions: by e cos(nu1) = e cos(nu2) cos21 + e sin(nu2) sin21 while |sin21| > 1e-12, else
+// (positions 1 and 2 on one line through the centre) by e cos(nu3) = e cos(nu2) cos32 -
+// e sin(nu2) sin32. Raises 11 when the sine it divides by is 0, 6 on overflow.
+[[nodiscard]] double EccentricitySineAt2(const PositionAngles& g, double ec1, double eCosNu2,
+                                         double ec3);
+
+// The double-r iteration of P. R. Escobal, Methods of Orbit Determination (Wiley, 1965), as
+// D. A. Vallado, Fundamentals of Astrodynamics and Applications, ch. 7, also gives it.
+// Guessing the geocentric distances r1 and r2 at observations 1 and 2 fixes the two positions
+// on their lines of sight and with them the orbit plane; the third position is where line of
+// sight 3 meets that plane. The conic through the three positions (its semi-latus rectum from
+// the Gibbs-type relation between the radii and the angles between them) gives the times of
+// flight from 2 back to 1 and on to 3 by Kepler's equation; the residuals are their
+// differences from the observed intervals, which Newton's method drives to zero.
+
+// Residuals at distances r1, r2 (Earth radii), canonical time units: f1 the predicted less the
+// observed time of flight from 1 to 2, f2 the observed less the predicted from 2 to 3 (the
+// predicted times are the conic's mean-anomaly differences over n, times KE). Updates the
+// fields of `state` that its path computes. Raises nothing: status -1 when line of sight 3 is
+// parallel to the orbit plane (|los3 . w| < 1e-12), else an arithmetic error (5, 6 or 11)
+// becomes the status.
 [[nodiscard]] Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2,
                                           OrbitState& state);
 
-// The double-r iteration from r1Start, r2Start, at most 100 passes; on convergence a final
-// evaluation leaves `state` describing the solution. An arithmetic error in the Newton step is
-// raised (5, 6, 11), not returned.
+// The double-r iteration from r1Start, r2Start: Newton's method on the residuals with
+// finite-difference derivatives (steps of 0.04 r1 and 0.04 r2), converged when both
+// corrections are below 1e-6 Earth radii, at most 100 passes; on convergence a final
+// evaluation leaves `state` describing the solution. A status other than 0 ends it with
+// StatusFailure. An arithmetic error in the Newton step is raised (5, 6, 11), not returned.
 [[nodiscard]] SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state);

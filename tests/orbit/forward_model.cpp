@@ -19,6 +19,17 @@ Vec3 Rotate(const Vec3& v, int axis, double angle) {
     return {{c * x - s * y, s * x + c * y, z}};
 }
 
+// Eccentric anomaly, radians, `minutes` after the epoch, by Newton's method on Kepler's equation.
+double EccentricAnomalyAt(const TrueOrbit& orbit, double minutes) {
+    const double n = orbit.meanMotion * TAU / 1440.0; // radians per minute
+    const double e = orbit.eccentricity;
+    const double m = orbit.meanAnomaly * RADIANS + n * minutes;
+    double anomaly = m;
+    for (int i = 0; i < 50; ++i)
+        anomaly -= (anomaly - e * std::sin(anomaly) - m) / (1.0 - e * std::cos(anomaly));
+    return anomaly;
+}
+
 } // namespace
 
 ElementSet ElementsOf(const TrueOrbit& orbit) {
@@ -32,14 +43,21 @@ ElementSet ElementsOf(const TrueOrbit& orbit) {
     return e;
 }
 
-Vec3 PositionAt(const TrueOrbit& orbit, double minutes) {
+double SemiMajorAxis(const TrueOrbit& orbit) {
     const double n = orbit.meanMotion * TAU / 1440.0; // radians per minute
-    const double a = std::cbrt(std::pow(UNIT_MEAN_MOTION / n, 2.0));
+    return std::cbrt(std::pow(UNIT_MEAN_MOTION / n, 2.0));
+}
+
+double TrueAnomalyAt(const TrueOrbit& orbit, double minutes) {
     const double e = orbit.eccentricity;
-    const double m = orbit.meanAnomaly * RADIANS + n * minutes;
-    double anomaly = m; // eccentric anomaly by Newton's method on Kepler's equation
-    for (int i = 0; i < 50; ++i)
-        anomaly -= (anomaly - e * std::sin(anomaly) - m) / (1.0 - e * std::cos(anomaly));
+    const double anomaly = EccentricAnomalyAt(orbit, minutes);
+    return std::atan2(std::sqrt(1.0 - e * e) * std::sin(anomaly), std::cos(anomaly) - e);
+}
+
+Vec3 PositionAt(const TrueOrbit& orbit, double minutes) {
+    const double a = SemiMajorAxis(orbit);
+    const double e = orbit.eccentricity;
+    const double anomaly = EccentricAnomalyAt(orbit, minutes);
     const Vec3 perifocal{
         {a * (std::cos(anomaly) - e), a * std::sqrt(1.0 - e * e) * std::sin(anomaly), 0.0}};
     return Rotate(

@@ -20,6 +20,12 @@ ElementSet ElementsOf(const TrueOrbit& orbit);
 // Geocentric equatorial position, Earth radii, `minutes` after the epoch (Kepler propagation).
 Vec3 PositionAt(const TrueOrbit& orbit, double minutes);
 
+// Semi-major axis, Earth radii.
+double SemiMajorAxis(const TrueOrbit& orbit);
+
+// True anomaly, radians from -PI to PI, `minutes` after the epoch.
+double TrueAnomalyAt(const TrueOrbit& orbit, double minutes);
+
 // Greenwich mean sidereal angle, radians, of a Julian date (day number + fraction).
 double SiderealAngle(int32_t julianDayNumber, double dayFraction);
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -129,5 +130,94 @@ TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
         if (g.orbit.inclination > 1) { // the node of a nearly equatorial orbit is poorly defined
             EXPECT_LE(AngleDifference(elements.raan * RAD_TO_DEG, g.orbit.raan), angleTolerance);
         }
+    }
+}
+
+namespace {
+
+// Minutes from the epoch, within the revolution before `minutes`, at which the orbit passes
+// true anomaly `trueAnomaly` (radians).
+double MinutesBeforeAtTrueAnomaly(const TrueOrbit& orbit, double trueAnomaly, double minutes) {
+    const double e = orbit.eccentricity;
+    const double eccentricAnomaly =
+        2.0 * std::atan2(std::sqrt(1.0 - e) * std::sin(trueAnomaly / 2),
+                         std::sqrt(1.0 + e) * std::cos(trueAnomaly / 2));
+    const double meanAnomaly = eccentricAnomaly - e * std::sin(eccentricAnomaly);
+    const double n = orbit.meanMotion * TWO_PI / 1440.0; // radians per minute
+    const double meanAnomalyThen = orbit.meanAnomaly * DEG_TO_RAD + n * minutes;
+    const double back = std::fmod(meanAnomalyThen - meanAnomaly, TWO_PI);
+    return minutes - (back > 0 ? back : back + TWO_PI) / n;
+}
+
+const TrueOrbit MOLNIYA = {2.006, 0.72, 63.4, 300, 270, 170};
+const double GAP3 = 45; // minutes from observation 2 to 3
+
+// Observation 1 at the given minutes before observation 2: an ordinary arc, the same instant,
+// and half a revolution of true anomaly earlier, where positions 1 and 2 lie on one line
+// through the centre.
+struct FirstPosition {
+    const char* name;
+    double minutes1;
+};
+
+std::vector<FirstPosition> FirstPositions() {
+    return {{"45 minutes before", -45},
+            {"at the instant of observation 2", 0},
+            {"half a revolution before",
+             MinutesBeforeAtTrueAnomaly(MOLNIYA, TrueAnomalyAt(MOLNIYA, 0) - PI, 0)}};
+}
+
+} // namespace
+
+// The forward model's positions give the angles between them and e cos(nu) at each; e sin(nu2)
+// must come out as the orbit's own, through positions 1 and 2 on an ordinary arc and through
+// positions 2 and 3 when 1 and 2 lie on one line through the centre (both ways that can be).
+// Tolerance: the positions carry rounding of about 1e-16 relative, amplified by 1 / sin32
+// (about 10 for this arc): 1e-12 leaves a wide margin and still tells a wrong sign or sine.
+TEST(EccentricitySineAt2, IsTheOrbitsOwnWhetherOrNotPositionsOneAndTwoAreInLine) {
+    const double e = MOLNIYA.eccentricity;
+    const double p = SemiMajorAxis(MOLNIYA) * (1.0 - e * e);
+    const double want = e * std::sin(TrueAnomalyAt(MOLNIYA, 0));
+    for (const FirstPosition& first : FirstPositions()) {
+        SCOPED_TRACE(first.name);
+        const Vec3 rv[] = {PositionAt(MOLNIYA, first.minutes1), PositionAt(MOLNIYA, 0),
+                           PositionAt(MOLNIYA, GAP3)};
+        const Vec3 normal = VecCross(rv[1], rv[2]);
+        const auto cosine = [&](int i, int j) {
+            return VecDot(rv[i], rv[j]) / (VecNorm(rv[i]) * VecNorm(rv[j]));
+        };
+        const auto sine = [&](int i, int j) {
+            return VecDot(VecCross(rv[i], rv[j]), normal) /
+                   (VecNorm(normal) * VecNorm(rv[i]) * VecNorm(rv[j]));
+        };
+        const PositionAngles g{VecNorm(rv[0]), VecNorm(rv[1]), VecNorm(rv[2]),
+                               cosine(0, 1),   cosine(1, 2),   cosine(0, 2),
+                               sine(0, 1),     sine(1, 2),     sine(0, 2)};
+        EXPECT_NEAR(EccentricitySineAt2(g, p / g.r1 - 1, p / g.r2 - 1, p / g.r3 - 1), want, 1e-12);
+    }
+}
+
+// Positions 1 and 2 in line make w, whose length is sin21, vanish, and with it los3 . w: the
+// plane test ends the evaluation with -1 before e sin(nu2) is formed, so the solver itself
+// never meets a vanishing sin21. The case is seen from the Earth's centre, so that the lines of
+// sight hold the forward model's positions exactly.
+TEST(EvaluateResiduals, EndsWithMinusOneWhenPositionsOneAndTwoAreInLine) {
+    for (const FirstPosition& first : FirstPositions()) {
+        if (first.minutes1 == -45)
+            continue;
+        SCOPED_TRACE(first.name);
+        const double minutes[] = {first.minutes1, 0, GAP3};
+        ReducedCase reduced; // sites at the centre: siteVector, siteDistance and c stay 0
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Vec3 position = PositionAt(MOLNIYA, minutes[k]);
+            reduced.los[k] = VecScale(position, 1.0 / VecNorm(position));
+        }
+        reduced.tau1 = minutes[0] * KE;
+        reduced.tau3 = minutes[2] * KE;
+        OrbitState state;
+        const Residuals residuals =
+            EvaluateResiduals(reduced, Radius(PositionAt(MOLNIYA, minutes[0])),
+                              Radius(PositionAt(MOLNIYA, 0)), state);
+        EXPECT_EQ(residuals.status, -1);
     }
 }
