@@ -560,14 +560,20 @@ LineReading ReadRdeObservation(const Columns& line, const ReaderState& state, Me
     m.epochCode = state.rde.epochCode;
     m.timeSigma = state.rde.timeSigma;
     m.angleSigma = state.rde.angleSigma;
-    // HHMMSS.ss: the written point sits where the picture reader expects a digit, so the
-    // hundredths are read on their own.
+    // HHMMSS.ss, with the decimal point written in column 15.
+    const std::optional<int> hour = WholeNumber(line, 9, 10);
+    const std::optional<int> minute = WholeNumber(line, 11, 12);
+    const std::optional<int> seconds = WholeNumber(line, 13, 14);
     const std::optional<double> hundredths = FixedDecimal(line, 16, 17, 2);
-    if (!AllDigits(line, 9, 14) || !hundredths)
+    if (!hour || !minute || !seconds || !hundredths)
         return Malformed(FieldMessage("RDE time", line, 9, 17, "is not HHMMSS.ss"));
-    if (const Field field = SetTime(m, line, 9, 0, "RDE time"); !field.ok)
-        return Malformed(field.message);
-    m.second += *hundredths;
+    const double second = *seconds + *hundredths;
+    const std::string problem = TimeProblem(*hour, *minute, second);
+    if (!problem.empty())
+        return Malformed(FieldMessage("RDE time", line, 9, 17, problem));
+    m.hour = static_cast<int16_t>(*hour);
+    m.minute = static_cast<int16_t>(*minute);
+    m.second = second;
     if (const Field field = SetAngles(m, line, 19, "HHMMSS", 25, "DDMMSS", true); !field.ok)
         return Malformed(field.message);
     return Found(std::move(m));

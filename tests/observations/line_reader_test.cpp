@@ -1,5 +1,6 @@
 #include "observations/line_reader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +13,9 @@ const std::string DATA = "tests/observations/data/";
 // Angles are decoded from at most 8 digits into doubles: far below any written digit.
 constexpr double ANGLE_TOLERANCE = 1e-9;  // degrees
 constexpr double SECOND_TOLERANCE = 1e-9; // seconds
+
+constexpr AngleKind RA = AngleKind::RightAscensionDeclination;
+constexpr AngleKind AZ = AngleKind::AzimuthElevation;
 
 // Columns 1-44 of an IOD line (4171's first line), to which a test adds columns 45 on.
 const std::string IOD_PREFIX = "23908 96 029C   4171 E 20200316192205771 17 ";
@@ -35,6 +39,31 @@ std::vector<LineReading> ReadFile(const std::string& name) {
     return readings;
 }
 
+// Every line of `text` through one reader state.
+std::vector<LineReading> ReadText(const std::string& text) {
+    ReaderState state;
+    state.file = "text";
+    std::vector<LineReading> readings;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        readings.push_back(ReadObservationLine(text.substr(start, end - start), state));
+        start = end + 1;
+    }
+    return readings;
+}
+
+// The measurement's UTC is year-month-day hour:minute:second.
+void ExpectUtc(const Measurement& m, int year, int month, int day, int hour, int minute,
+               double second) {
+    EXPECT_EQ(m.year, year) << m.lineNumber;
+    EXPECT_EQ(m.month, month) << m.lineNumber;
+    EXPECT_EQ(m.day, day) << m.lineNumber;
+    EXPECT_EQ(m.hour, hour) << m.lineNumber;
+    EXPECT_EQ(m.minute, minute) << m.lineNumber;
+    EXPECT_NEAR(m.second, second, SECOND_TOLERANCE) << m.lineNumber;
+}
+
 // Degrees of h hours, m minutes and s seconds of time, and of d degrees, m', s".
 double Hours(double h, double m, double s) {
     return 15 * (h + m / 60 + s / 3600);
@@ -50,8 +79,6 @@ TEST(ReadObservationLine, DecodesEveryIodAngleFormat) {
         int epochCode;
         double angle1, angle2, angleSigma; // degrees
     };
-    const auto RA = AngleKind::RightAscensionDeclination;
-    const auto AZ = AngleKind::AzimuthElevation;
     const Case cases[] = {
         // The worked decodes of the format description's own examples.
         {"14 1122334+112233 39", RA, 4, Hours(11, 22, 33.4), Degrees(11, 22, 33), 30.0 / 3600},
@@ -90,12 +117,7 @@ TEST(ReadObservationLine, ReadsTheIodFieldsAroundTheAngles) {
     EXPECT_EQ(m.object, "23908");
     EXPECT_EQ(m.designator, "96029C");
     EXPECT_EQ(m.station, "4171");
-    EXPECT_EQ(m.year, 2020);
-    EXPECT_EQ(m.month, 3);
-    EXPECT_EQ(m.day, 16);
-    EXPECT_EQ(m.hour, 19);
-    EXPECT_EQ(m.minute, 22);
-    EXPECT_NEAR(m.second, 5.771, SECOND_TOLERANCE);
+    ExpectUtc(m, 2020, 3, 16, 19, 22, 5.771);
     EXPECT_NEAR(m.timeSigma, 0.1, SECOND_TOLERANCE); // 17: 1 x 10^(7-8) s
     EXPECT_FALSE(m.refracted);
     EXPECT_EQ(m.file, "test.iod");
@@ -257,6 +279,200 @@ TEST(ReadObservationLine, ReadsTheRealIodFiles) {
         EXPECT_EQ(m.file, c.file);
         EXPECT_EQ(m.lineNumber, static_cast<int64_t>(c.index + 1)) << c.file;
     }
+}
+
+// Columns 1-33 of a UK line (2675's first line), to which a test adds columns 34 on.
+const std::string UK_PREFIX = "0401401267504050320170296  010  1";
+
+TEST(ReadObservationLine, DecodesEveryUkPositionCode) {
+    struct Case {
+        std::string columns34on; // code, RA or azimuth, Dec or elevation, accuracy, epoch
+        AngleKind kind;
+        int epochCode;
+        bool refracted;
+        double angle1, angle2, angleSigma; // degrees
+    };
+    const Case cases[] = {
+        {"110270296-364120005015", RA, 5, false, Hours(10, 27, 2.96), -Degrees(36, 41, 20),
+         50.1 / 3600},
+        // The first 2675 line as published.
+        {"2102706  +36412   50 5", RA, 5, false, Hours(10, 27.06, 0), Degrees(36, 41.2, 0),
+         5.0 / 60},
+        {"31027060 +366866700514", RA, 4, false, Hours(10, 27.06, 0), 36.68667, 0.051},
+        // A blank sign is positive, a blank epoch code of date.
+        {"31027060  36686670051  ", RA, 0, false, Hours(10, 27.06, 0), 36.68667, 0.051},
+        {"412345305+45153050300 5", AZ, -1, false, Degrees(123, 45, 30.5), Degrees(45, 15, 30.5),
+         30.0 / 3600},
+        {"512345500-05155000150 5", AZ, -1, false, Degrees(123, 45.5, 0), -Degrees(5, 15.5, 0),
+         1.5 / 60},
+        {"635975830+89758300002 5", AZ, -1, false, 359.7583, 89.7583, 0.002},
+        {"712345305+45153050300", AZ, -1, true, Degrees(123, 45, 30.5), Degrees(45, 15, 30.5),
+         30.0 / 3600},
+        {"812345500-0515500", AZ, -1, true, Degrees(123, 45.5, 0), -Degrees(5, 15.5, 0), 0},
+        {"935975830+8975830    ", AZ, -1, true, 359.7583, 89.7583, 0},
+    };
+    for (const Case& c : cases) {
+        const LineReading r = ReadOne(UK_PREFIX + c.columns34on);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << c.columns34on << ": " << r.message;
+        const Measurement& m = r.measurement;
+        EXPECT_EQ(m.kind, c.kind) << c.columns34on;
+        EXPECT_EQ(m.epochCode, c.epochCode) << c.columns34on;
+        EXPECT_EQ(m.refracted, c.refracted) << c.columns34on;
+        EXPECT_NEAR(m.angle1, c.angle1, ANGLE_TOLERANCE) << c.columns34on;
+        EXPECT_NEAR(m.angle2, c.angle2, ANGLE_TOLERANCE) << c.columns34on;
+        EXPECT_NEAR(m.angleSigma, c.angleSigma, ANGLE_TOLERANCE) << c.columns34on;
+        EXPECT_EQ(m.object, "") << c.columns34on;
+        EXPECT_EQ(m.designator, "04014A") << c.columns34on;
+        EXPECT_EQ(m.station, "2675") << c.columns34on;
+        EXPECT_NEAR(m.second, 2.96, SECOND_TOLERANCE) << c.columns34on;
+        EXPECT_NEAR(m.timeSigma, 0.1, SECOND_TOLERANCE) << c.columns34on;
+    }
+}
+
+TEST(ReadObservationLine, SpellsNumericPiecesAsLettersWithoutIAndO) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"01", "A"},  {"08", "H"},  {"09", "J"},  {"14", "P"},  {"24", "Z"},
+        {"25", "AA"}, {"48", "AZ"}, {"49", "BA"}, {"99", "DC"}, {"AB", "AB"}};
+    for (const auto& [piece, letters] : cases) {
+        const std::string line = "04014" + piece + UK_PREFIX.substr(7) + "2102706  +36412   50 5";
+        const LineReading r = ReadOne(line);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << piece << ": " << r.message;
+        EXPECT_EQ(r.measurement.designator, "04014" + letters) << piece;
+    }
+}
+
+TEST(ReadObservationLine, ReadsTheTwoDigitYearsOfUkLines) {
+    const std::pair<std::string, int> cases[] = {
+        {"57", 1957}, {"99", 1999}, {"00", 2000}, {"56", 2056}};
+    for (const auto& [yy, year] : cases) {
+        const std::string line =
+            UK_PREFIX.substr(0, 11) + yy + UK_PREFIX.substr(13) + "2102706  +36412   50 5";
+        const LineReading r = ReadOne(line);
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << yy << ": " << r.message;
+        EXPECT_EQ(r.measurement.year, year) << yy;
+    }
+}
+
+TEST(ReadObservationLine, ReadsTheRealUkFile) {
+    const std::vector<LineReading> readings = ReadFile("uk_2675_20040503.uk");
+    ASSERT_EQ(readings.size(), 10u);
+    for (const LineReading& r : readings)
+        ASSERT_EQ(r.outcome, LineOutcome::Measurement) << r.message;
+    // 9607201267504050320423927  010  12162845  +41547   40 5
+    const Measurement& m = readings[6].measurement;
+    EXPECT_EQ(m.designator, "96072A");
+    ExpectUtc(m, 2004, 5, 3, 20, 42, 39.27);
+    EXPECT_NEAR(m.angle1, Hours(16, 28.45, 0), ANGLE_TOLERANCE);
+    EXPECT_NEAR(m.angle2, Degrees(41, 54.7, 0), ANGLE_TOLERANCE);
+    EXPECT_NEAR(m.angleSigma, 4.0 / 60, ANGLE_TOLERANCE);
+    EXPECT_EQ(m.epochCode, 5);
+    // The accuracy "100 " is 10.0 arcmin, the time accuracy "020  " 0.2 s.
+    EXPECT_NEAR(readings[3].measurement.angleSigma, 10.0 / 60, ANGLE_TOLERANCE);
+    EXPECT_NEAR(readings[3].measurement.timeSigma, 0.2, SECOND_TOLERANCE);
+}
+
+TEST(ReadObservationLine, ReadsRdeBlocks) {
+    const std::vector<LineReading> readings = ReadFile("rde_2420_200309.rde");
+    ASSERT_EQ(readings.size(), 10u);
+    std::vector<Measurement> found;
+    for (const LineReading& r : readings) {
+        ASSERT_NE(r.outcome, LineOutcome::Malformed) << r.message;
+        if (r.outcome == LineOutcome::Measurement)
+            found.push_back(r.measurement);
+    }
+    ASSERT_EQ(found.size(), 6u);
+    EXPECT_EQ(found[0].designator, "03002C");
+    EXPECT_EQ(found[0].day, 3);
+    // 7704401 015519.00 212317+765245 under day 04 of header 2420 0309 0.211 1204.
+    const Measurement& m = found[2];
+    EXPECT_EQ(m.designator, "77044A");
+    EXPECT_EQ(m.station, "2420");
+    ExpectUtc(m, 2003, 9, 4, 1, 55, 19.0);
+    EXPECT_NEAR(m.angle1, Hours(21, 23, 17), ANGLE_TOLERANCE);
+    EXPECT_NEAR(m.angle2, Degrees(76, 52, 45), ANGLE_TOLERANCE);
+    EXPECT_EQ(m.epochCode, 4);
+    EXPECT_NEAR(m.timeSigma, 0.2, SECOND_TOLERANCE);
+    EXPECT_NEAR(m.angleSigma, 120.0 / 3600, ANGLE_TOLERANCE);
+    EXPECT_EQ(m.lineNumber, 6);
+    EXPECT_NEAR(found[1].second, 53.74, SECOND_TOLERANCE);
+
+    // The format description's own block, without its 999.
+    const std::vector<LineReading> primary =
+        ReadText("2420 0405 0.211 1204\n05\n0401203 205744.76 185544+324606 4.0 5.8 3 R");
+    ASSERT_EQ(primary.size(), 3u);
+    ASSERT_EQ(primary[2].outcome, LineOutcome::Measurement) << primary[2].message;
+    const Measurement& p = primary[2].measurement;
+    EXPECT_EQ(p.designator, "04012C");
+    ExpectUtc(p, 2004, 5, 5, 20, 57, 44.76);
+    EXPECT_NEAR(p.angle1, Hours(18, 55, 44), ANGLE_TOLERANCE);
+    EXPECT_NEAR(p.angle2, Degrees(32, 46, 6), ANGLE_TOLERANCE);
+}
+
+TEST(ReadObservationLine, NamesWhatIsWrongWithUkAndRdeLines) {
+    struct Case {
+        std::string text;    // lines read through one state; the last one is checked
+        std::string message; // of the last line
+    };
+    const std::string header = "2420 0309 0.211 1204\n";
+    const std::string observation = "7704401 015519.00 212317+765245 6.3 7.5 4 R";
+    const Case cases[] = {
+        {"0401400" + UK_PREFIX.substr(7) + "2102706  +36412   50 5",
+         "UK designator \"0401400\" (columns 1-7) is not YYNNNPP"},
+        {"04014012675041303" + UK_PREFIX.substr(17) + "2102706  +36412   50 5",
+         "UK date \"041303\" has month 13, not 1 to 12"},
+        {UK_PREFIX + "0102706  +36412   50 5", "UK position code \"0\" (column 34) is not 1 to 9"},
+        {UK_PREFIX + "2102706  x36412   50 5",
+         "sign of the declination \"x\" (column 43) is not + or -"},
+        {UK_PREFIX + "2102706  +36412   5x 5",
+         "UK position accuracy \" 5x \" (columns 51-54) is not 4 digits"},
+        {UK_PREFIX + "2102706  +36412   50 8", "epoch code \"8\" (column 55) is not 0 to 6"},
+        {"0401401267504050320170296  0x0  12102706  +36412   50 5",
+         "UK time accuracy \"0x0  \" (columns 28-32) is not Sssss"},
+        {observation, "RDE observation line outside a block (no header line before it)"},
+        {"03", "RDE day line \"03\" outside a block (no header line before it)"},
+        {header + observation, "RDE observation line before the block's first day line"},
+        {header + "31", "RDE day line \"31\" has day 31, not in that month"},
+        {header + "03\n999\n" + observation,
+         "RDE observation line outside a block (no header line before it)"},
+        {header + "03\n7704401 015519.00 242317+765245 6.3 7.5 4 R",
+         "right ascension \"242317\" (columns 19-24) is not an angle HHMMSS"},
+        {header + "03\n7704401 016019.00 212317+765245 6.3 7.5 4 R",
+         "RDE time \"016019.00\" (columns 9-17) has minute 60, not 0 to 59"},
+        {"2420 0313 0.211 1204", "RDE header month \"0313\" has month 13, not 1 to 12"},
+        {"2420 0309 0.212 1204",
+         "RDE position format code \"2\" (column 15) is not 1 (HHMMSS+DDMMSS)"},
+        {"2420 0309 0.211 1207", "RDE epoch code \"7\" (column 20) is not 0 to 6"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LineReading> readings = ReadText(c.text);
+        ASSERT_FALSE(readings.empty());
+        EXPECT_EQ(readings.back().outcome, LineOutcome::Malformed) << c.text;
+        EXPECT_EQ(readings.back().message, c.message) << c.text;
+    }
+}
+
+TEST(ReadObservationLine, SkipsAMalformedLineAndReadsOn) {
+    // A bad line inside an RDE block leaves the block open; IOD and UK lines may follow.
+    const std::vector<LineReading> readings =
+        ReadText("2420 0309 0.211 1204\r\n"
+                 "03\r\n"
+                 "0300203 195141.71 005932+313611 4.4 4.4 0 S\r\n"
+                 "0300203 195141.71 005932*313611 4.4 4.4 0 S\r\n"
+                 "8502002 195853.74 010744+311633 5.1 5.1 0 S\r\n"
+                 "999\n" +
+                 IOD_PREFIX + "25 1216076+260652 37 S\n" + UK_PREFIX + "2102706  +36412   50 5");
+    const LineOutcome outcomes[] = {LineOutcome::NoPosition,  LineOutcome::NoPosition,
+                                    LineOutcome::Measurement, LineOutcome::Malformed,
+                                    LineOutcome::Measurement, LineOutcome::NoPosition,
+                                    LineOutcome::Measurement, LineOutcome::Measurement};
+    ASSERT_EQ(readings.size(), std::size(outcomes));
+    for (std::size_t i = 0; i < std::size(outcomes); ++i)
+        EXPECT_EQ(readings[i].outcome, outcomes[i])
+            << "line " << i + 1 << ": " << readings[i].message;
+    EXPECT_EQ(readings[4].measurement.day, 3);
+    EXPECT_EQ(readings[4].measurement.lineNumber, 5);
+    EXPECT_EQ(readings[6].measurement.station, "4171");
+    EXPECT_EQ(readings[7].measurement.station, "2675");
 }
 
 } // namespace
