@@ -160,12 +160,12 @@ struct Terminal {
     SCREEN* screen = nullptr;
     bool open = false;
     bool unicode = false; // box characters as Unicode, else the alternate character set
-    bool colours = false;
+    int colours = 0;      // colours the terminal has: 0 (none, or too few), 8, or 16 and more
     bool tooSmall = false;
     ScreenCells wanted;      // the last screen presented
     ScreenCells shown;       // what the terminal shows of it
     bool shownValid = false; // false: send every cell next time
-    short pairs[8][8] = {};  // colour pair of fg x bg, 0 until made
+    short pairs[16][8] = {}; // colour pair of fg x bg, 0 until made
     short nextPair = 1;
     struct sigaction saved[SIGNAL_COUNT] = {};
     ClickHistory clicks;
@@ -180,15 +180,28 @@ short PairOf(Terminal& s, int fg, int bg) {
     return pair;
 }
 
+// How a cell's colours are drawn. Colours 8..15 (the highlight, 15, bright white) are drawn as
+// themselves where the terminal has 16 colours; with 8, as bold in their dark colour, which must
+// then differ from the background, as bold need not brighten (15 on 7 is bold 0 on 7); with none,
+// a light background is reverse video, and the highlight stands out of it in normal video.
 void Appearance(Terminal& s, const Cell& cell, attr_t& attributes, short& pair) {
     attributes = cell.blink ? A_BLINK : A_NORMAL;
-    if (cell.fg >= 8)
-        attributes |= A_BOLD;
     pair = 0;
-    if (s.colours)
-        pair = PairOf(s, cell.fg % 8, cell.bg % 8);
-    else if (cell.bg != 0)
+    const bool bright = cell.fg >= 8;
+    if (s.colours >= 16) {
+        pair = PairOf(s, cell.fg, cell.bg);
+        return;
+    }
+    if (bright)
+        attributes |= A_BOLD;
+    if (s.colours == 8) {
+        int fg = cell.fg % 8;
+        if (bright && fg == cell.bg)
+            fg = cell.bg == 0 ? 7 : 0;
+        pair = PairOf(s, fg, cell.bg);
+    } else if (cell.bg != 0 && !bright) {
         attributes |= A_REVERSE; // dark on light stays readable as reversed video
+    }
 }
 
 void DrawCell(Terminal& s, int row, int column, const Cell& cell) {
@@ -285,7 +298,7 @@ void Start(Terminal& s, std::FILE* output, std::FILE* input) {
     wtimeout(stdscr, 200); // a signal is noticed within this many milliseconds
     curs_set(0);
     if (has_colors() && start_color() == OK)
-        s.colours = COLORS >= 8;
+        s.colours = COLORS >= 16 ? 16 : (COLORS >= 8 ? 8 : 0);
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
