@@ -7,8 +7,8 @@ set -euo pipefail
 build_packages=(g++ cmake ninja-build libncurses-dev
                 liberfa-dev libeigen3-dev nlohmann-json3-dev libcli11-dev)
 # What `make test` adds: the unit and screen tests, the end-to-end runs in tmux, the locale
-# sources a test builds a locale from.
-test_packages=(libgtest-dev libgmock-dev tmux procps locales)
+# sources a test builds a locale from, and python-sgp4 that loads every element line `fit` writes.
+test_packages=(libgtest-dev libgmock-dev tmux procps locales python3-sgp4)
 # What `make bench` adds.
 bench_packages=(libbenchmark-dev)
 # What `make fuzz` adds: the libFuzzer targets are built with clang.
