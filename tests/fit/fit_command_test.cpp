@@ -1,0 +1,291 @@
+#include "fit/fit_command.h"
+#include "forward_model.h"
+#include "observations/frames.h"
+#include "orbit/time.h"
+#include "orbit/vectors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What one run of the command gave.
+struct CommandRun {
+    int status = -1;
+    std::string output;
+    std::string error;
+};
+
+CommandRun RunFit(const std::vector<std::string>& arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream error;
+    CommandRun run;
+    run.status = RunFitCommand(arguments, FitStreams{&in, &out, &error, false});
+    run.output = out.str();
+    run.error = error.str();
+    return run;
+}
+
+std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    return lines;
+}
+
+// A folder under /tmp for one test's files, removed with them.
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        char name[] = "/tmp/tarnex-fit-XXXXXX";
+        path = mkdtemp(name) ? name : "";
+    }
+    ~Folder() {
+        std::filesystem::remove_all(path);
+    }
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = path / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+};
+
+const std::string STATIONS = "0433 GR  -33.9406   18.5129     10    Greg Roberts\n"
+                             "4171 CB   52.8344    6.3785     10    Cees Bassa\n";
+
+// Two passes of one object from the real files: six video points of 0433 out of time order
+// (solved) and a pass of 4171 whose 74 s track the three-point method cannot solve.
+const std::string TWO_PASSES =
+    "21949 92 023A   0433 F 20010503164625930 56 15 1344516-405832 57 S+070 05\n"
+    "21949 92 023A   0433 F 20010503164500580 56 15 1236106-170228 57 S+072 05\n"
+    "21949 92 023A   0433 F 20010503164631860 56 15 1350493-422005 57 S+065 05\n"
+    "21949 92 023A   0433 F 20010503164705040 56 15 1426316-485025 57 S+065 05\n"
+    "21949 92 023A   0433 F 20010503164710910 56 15 1433182-494854 57 S+065 05\n"
+    "21949 92 023A   0433 F 20010503164726900 56 15 1452246-521201 57 S+065 05\n";
+
+// A site at a mid-northern latitude, station 0001.
+const double LATITUDE = 39.7392, LONGITUDE = -104.9903, ALTITUDE = 1655;
+
+// The IOD line (angle format 1, equinox J2000) of `orbit` seen from station 0001 at
+// 2024-03-15 12:00 UTC plus `seconds`, the angles rounded to the format's digits (0.1 s of
+// right ascension, 1" of declination) and the time to the millisecond.
+std::string IodLineOf(const TrueOrbit& orbit, int object, double seconds) {
+    const long long totalMilliseconds = std::llround((12 * 3600 + seconds) * 1000);
+    Measurement m;
+    m.year = 2024;
+    m.month = 3;
+    m.day = 15;
+    m.hour = static_cast<int16_t>(totalMilliseconds / 3600000);
+    m.minute = static_cast<int16_t>(totalMilliseconds / 60000 % 60);
+    m.second = static_cast<double>(totalMilliseconds % 60000) / 1000;
+    m.epochCode = 5;
+    const JulianInstant instant =
+        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    const Observation seen = Observe(orbit, seconds / 60, instant.julianDayNumber,
+                                     instant.dayFraction, LATITUDE, LONGITUDE, ALTITUDE, 0);
+    const Direction j2000 =
+        FromTemeOfDate({seen.azimuthOrRightAscension, seen.elevationOrDeclination}, m);
+    const long long raTenths = std::llround(j2000.rightAscension / 15 * 36000) % (24 * 36000);
+    const long long decSeconds = std::llround(std::fabs(j2000.declination) * 3600);
+    char line[128];
+    std::snprintf(
+        line, sizeof line,
+        "%05d 24 001A   0001 E 20240315%02d%02d%05lld 17 15 %02lld%02lld%03lld%c%02lld%02lld"
+        "%02lld 18\n",
+        object, m.hour, m.minute, totalMilliseconds % 60000, raTenths / 36000, raTenths / 600 % 60,
+        raTenths % 600, j2000.declination < 0 ? '-' : '+', decSeconds / 3600, decSeconds / 60 % 60,
+        decSeconds % 60);
+    return line;
+}
+
+const std::string SITE_0001 = "0001 XX   39.7392 -104.9903   1655  test site\n";
+
+} // namespace
+
+TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write("night.iod", TWO_PASSES);
+    const CommandRun run = RunFit({"--json", "--sites", stations, file});
+    EXPECT_EQ(run.status, FIT_ALL_SOLVED) << run.error;
+    EXPECT_EQ(run.error, "");
+    const std::vector<nlohmann::ordered_json> passes = JsonLines(run.output);
+    ASSERT_EQ(passes.size(), 1u);
+    const nlohmann::ordered_json& pass = passes[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : pass.items())
+        keys.push_back(key);
+    const std::vector<std::string> want = {
+        "object", "designator", "station",  "points",     "used",      "arc_seconds", "outcome",
+        "method", "epoch",      "elements", "rms_arcsec", "residuals", "tle"};
+    EXPECT_EQ(keys, want);
+    EXPECT_EQ(pass["object"], "21949");
+    EXPECT_EQ(pass["designator"], "92023A");
+    EXPECT_EQ(pass["station"], "0433");
+    EXPECT_EQ(pass["points"], 6);
+    EXPECT_EQ(pass["used"], 6);
+    EXPECT_EQ(pass["outcome"], "solved");
+    EXPECT_EQ(pass["method"], "three-point");
+    // The middle of the six points once sorted: the third in time, 16:46:31.860.
+    EXPECT_EQ(pass["epoch"], "2001-05-03T16:46:31.860Z");
+    EXPECT_NEAR(pass["arc_seconds"].get<double>(), 146.32, 1e-6); // 16:45:00.58 to 16:47:26.90
+    ASSERT_EQ(pass["residuals"].size(), 6u);
+    EXPECT_EQ(pass["residuals"][0]["time"], "2001-05-03T16:45:00.580Z"); // in time order
+    for (const char* key :
+         {"mean_motion", "eccentricity", "inclination", "raan", "arg_perigee", "mean_anomaly"})
+        EXPECT_TRUE(pass["elements"][key].is_number()) << key;
+    ASSERT_EQ(pass["tle"].size(), 2u);
+    EXPECT_EQ(pass["tle"][0].get<std::string>().substr(0, 18), "1 21949U 92023A   ");
+}
+
+TEST(RunFitCommand, ReportsEveryPassAndSaysWhyOneIsNotSolved) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write(
+        "night.iod", "23908 96 029C   4171 E 20200316192205771 17 25 1216076+260652 37 S\n"
+                     "23908 96 029C   4171 E 20200316192214555 17 25 1215887+244418 37 S\n");
+    const CommandRun run = RunFit({"--json", "--sites", stations, file});
+    EXPECT_EQ(run.status, FIT_SOME_UNSOLVED);
+    const std::vector<nlohmann::ordered_json> passes = JsonLines(run.output);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0]["outcome"], "too-few-points");
+    EXPECT_EQ(passes[0]["message"], "2 points: an orbit needs at least 3");
+    EXPECT_TRUE(passes[0]["elements"].is_null());
+    EXPECT_FALSE(passes[0].contains("tle"));
+}
+
+TEST(RunFitCommand, SkipsBadLinesAndUnknownStationsWithTheirFileAndLine) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write(
+        "night.iod", TWO_PASSES.substr(0, 74 * 3) + "this is no observation\n" +
+                         TWO_PASSES.substr(74 * 3) +
+                         "23908 96 029C   9999 E 20200316192205771 17 25 1216076+260652 37 S\n"
+                         "23908 96 029C   9999 E 20200316192214555 17 25 1215887+244418 37 S\n");
+    const CommandRun run = RunFit({"--sites", stations, file});
+    EXPECT_EQ(run.status, FIT_SOME_UNSOLVED);
+    // The bad line is named with its number; the unknown station once, at its first line.
+    EXPECT_NE(run.error.find(file + ":4: "), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find(file + ":8: station 9999 is not in the station list"),
+              std::string::npos)
+        << run.error;
+    EXPECT_EQ(run.error.find(file + ":9:"), std::string::npos) << run.error;
+    // The pass around the bad line is whole: six points.
+    EXPECT_NE(run.output.find("6/6"), std::string::npos) << run.output;
+}
+
+TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write("night.iod", TWO_PASSES);
+    const std::string missing = (folder.path / "missing.iod").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message; // part of standard error
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "frobnicate"},
+        {{"--heights", "500"}, "heights"},
+        {{"--heights", "500,x"}, "heights"},
+        {{"--threads", "0", file}, "threads"},
+        {{"--gap", "-1", file}, "gap"},
+        {{"--tle-style", "fancy", file}, "tle-style"},
+        {{"--sites", missing, file}, "missing.iod: No such file or directory"},
+        {{"--sites", folder.path.string(), file}, "is a directory"},
+        {{"--sites", stations, missing, file}, "missing.iod: No such file or directory"},
+        {{"--sites", stations, "--tle", folder.path.string(), file}, "is a directory"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunFit(c.arguments);
+        EXPECT_EQ(run.status, FIT_USAGE_ERROR) << c.arguments[0];
+        EXPECT_NE(run.error.find(c.message), std::string::npos) << c.arguments[0] << run.error;
+    }
+    // A file that cannot be read does not keep the others from being fitted.
+    const CommandRun run = RunFit({"--sites", stations, missing, file});
+    EXPECT_NE(run.output.find("solved"), std::string::npos) << run.output;
+}
+
+TEST(RunFitCommand, HelpListsTheOptions) {
+    const CommandRun run = RunFit({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option :
+         {"--sites", "--site", "--heights", "--gap", "--json", "--tle", "--tle-style", "--threads"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST(RunFitCommand, ReadsStandardInputForADashOrNoFile) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--sites", stations}, {"--sites", stations, "-"}}) {
+        const CommandRun run = RunFit(arguments, TWO_PASSES);
+        EXPECT_EQ(run.status, FIT_ALL_SOLVED) << run.error;
+        EXPECT_NE(run.output.find("21949"), std::string::npos);
+    }
+}
+
+// Synthetic passes written as IOD lines in J2000 come back to the orbit they were made from.
+// The angles are rounded to 0.1 s of right ascension (1.5" at the equator) and 1" of
+// declination, the time to 1 ms: the fitted orbit must reproduce the lines to that precision
+// (RMS under 1.5"), and the rounding of up to 0.75" over arcs of 4 minutes (LEO) and 1.5 hours
+// (MEO) moves the plane by no more than a few thousandths of a degree and the mean motion by
+// under 1e-3 of itself.
+TEST(RunFitCommand, SyntheticJ2000PassesComeBackToTheirOrbit) {
+    struct Case {
+        const char* about;
+        TrueOrbit orbit;
+        std::vector<double> seconds;
+        double meanMotionTolerance; // rev/day
+        double angleTolerance;      // degrees, inclination and node
+    };
+    const Case cases[] = {
+        {"LEO eccentric", {13.5, 0.05, 98, 70, 30, 106}, {-120, -60, 0, 60, 120}, 0.01, 0.002},
+        {"MEO", {2.0056, 0.01, 55, 60, 10, 126}, {-2700, -1350, 0, 1350, 2700}, 0.001, 0.002},
+    };
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", SITE_0001);
+    for (const Case& c : cases) {
+        std::string lines;
+        for (const double s : c.seconds)
+            lines += IodLineOf(c.orbit, 90001, s);
+        const std::string file = folder.Write("synthetic.iod", lines);
+        const CommandRun run = RunFit({"--json", "--sites", stations, file});
+        ASSERT_EQ(run.status, FIT_ALL_SOLVED) << c.about << run.error << run.output;
+        const nlohmann::ordered_json pass = JsonLines(run.output).at(0);
+        const nlohmann::ordered_json& e = pass["elements"];
+        EXPECT_NEAR(e["mean_motion"].get<double>(), c.orbit.meanMotion, c.meanMotionTolerance)
+            << c.about;
+        EXPECT_NEAR(e["inclination"].get<double>(), c.orbit.inclination, c.angleTolerance)
+            << c.about;
+        EXPECT_NEAR(AngleDifference(e["raan"].get<double>(), c.orbit.raan), 0, c.angleTolerance)
+            << c.about;
+        EXPECT_LT(pass["rms_arcsec"].get<double>(), 1.5) << c.about;
+    }
+}
+
+// Output in input order whatever the thread count: many passes, each its own object.
+TEST(RunFitCommand, WritesTheSameBytesOnOneThreadAndOnMany) {
+    const TrueOrbit orbit{15.05, 0.0005, 53, 100, 80, 51};
+    std::string lines;
+    for (int object = 1; object <= 1500; ++object)
+        for (const double s : {-60.0, 0.0, 60.0})
+            lines += IodLineOf(orbit, object, s + (object % 7));
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", SITE_0001);
+    const std::string file = folder.Write("many.iod", lines);
+    const CommandRun one = RunFit({"--threads", "1", "--json", "--sites", stations, file});
+    const CommandRun many = RunFit({"--threads", "4", "--json", "--sites", stations, file});
+    EXPECT_EQ(JsonLines(one.output).size(), 1500u);
+    EXPECT_EQ(one.output, many.output);
+    EXPECT_EQ(one.status, many.status);
+}
