@@ -33,6 +33,7 @@ keys Enter
 wait_for 'Choose the form of the data entry'
 keys Enter
 wait_for 'Observation 1'
-expect_text "$(printf '%+08.4f' "$(value site.latitude)" | sed 's/^\([+-]\)0/\1 /')"
+# The script's own printf reads the number in the C locale, whatever locale the program has.
+expect_text "$(LC_NUMERIC=C printf '%+08.4f' "$(value site.latitude)" | sed 's/^\([+-]\)0/\1 /')"
 cancel_entry_and_quit
 echo PASS
