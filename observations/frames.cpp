@@ -2,6 +2,8 @@
 
 #include "orbit/errors.h"
 
+#include <cmath>
+#include <cstdint>
 #include <erfa.h>
 #include <erfam.h>
 
@@ -66,6 +68,40 @@ void ToTrueOfDate(int16_t epochCode, const TerrestrialTime& tt, double matrix[3]
     eraRxr(precessionNutation, fromEquinox, matrix);
 }
 
+// The frame matrices change so slowly (precession 50" a year, the fastest nutation term about
+// 0.1" a day) that one evaluation serves an interval of INTERVAL_DAYS: at its middle they are
+// within 0.001" of their value at any instant of it. Each thread keeps the last matrix it
+// made; the value depends only on the instant and the code, never on what came before.
+constexpr double INTERVAL_DAYS = 0.001;
+
+// The matrix from the equinox of the epoch code (0, 1, 2, 3, 5, 6) to TEME of date.
+struct TemeMatrix {
+    int64_t interval = 0;   // number of the INTERVAL_DAYS interval since J2000.0 (TT)
+    int16_t epochCode = -1; // -1: none made yet
+    double matrix[3][3] = {};
+};
+
+// The matrix for `epochCode` at the middle of the interval holding `tt`: the rotation to true
+// of date, then RA(TEME) = RA(true) - EE, since GAST = GMST + EE and the hour angle is the
+// same in both frames.
+TemeMatrix& TemeMatrixAt(int16_t epochCode, const TerrestrialTime& tt) {
+    thread_local TemeMatrix last;
+    const double days = (tt.part1 - ERFA_DJ00) + tt.part2;
+    const auto interval = static_cast<int64_t>(std::floor(days / INTERVAL_DAYS));
+    if (last.epochCode == epochCode && last.interval == interval)
+        return last;
+    const TerrestrialTime middle{ERFA_DJ00, (static_cast<double>(interval) + 0.5) * INTERVAL_DAYS};
+    double trueOfDate[3][3];
+    ToTrueOfDate(epochCode, middle, trueOfDate);
+    double equinoxes[3][3];
+    eraIr(equinoxes);
+    eraRz(eraEqeq94(middle.part1, middle.part2), equinoxes);
+    eraRxr(equinoxes, trueOfDate, last.matrix);
+    last.interval = interval;
+    last.epochCode = epochCode;
+    return last;
+}
+
 // Besselian epoch of `tt`, the epoch of observation eraFk45z and eraFk54z take.
 double BesselianEpoch(const TerrestrialTime& tt) {
     return eraEpb(tt.part1, tt.part2);
@@ -92,16 +128,9 @@ Direction ToTemeOfDate(const Measurement& m) {
         declination = dec2000;
         fromCode = 5;
     }
-    double matrix[3][3], vector[3], trueOfDate[3];
-    ToTrueOfDate(fromCode, tt, matrix);
+    double vector[3], teme[3];
     eraS2c(rightAscension, declination, vector);
-    eraRxp(matrix, vector, trueOfDate);
-    // GAST = GMST + EE and the hour angle is the same in both frames: RA(TEME) = RA(true) - EE.
-    double teme[3];
-    double rotation[3][3];
-    eraIr(rotation);
-    eraRz(eraEqeq94(tt.part1, tt.part2), rotation);
-    eraRxp(rotation, trueOfDate, teme);
+    eraRxp(TemeMatrixAt(fromCode, tt).matrix, vector, teme);
     return DirectionOf(teme);
 }
 
@@ -109,14 +138,9 @@ Direction FromTemeOfDate(const Direction& teme, const Measurement& m) {
     if (m.kind == AngleKind::AzimuthElevation)
         return teme;
     const TerrestrialTime tt = TerrestrialTimeOf(m);
-    const int16_t toCode = m.epochCode == 4 ? 5 : m.epochCode;
-    double matrix[3][3], rotation[3][3], vector[3], trueOfDate[3], equinox[3];
-    eraIr(rotation);
-    eraRz(-eraEqeq94(tt.part1, tt.part2), rotation);
+    double vector[3], equinox[3];
     eraS2c(teme.rightAscension * ERFA_DD2R, teme.declination * ERFA_DD2R, vector);
-    eraRxp(rotation, vector, trueOfDate);
-    ToTrueOfDate(toCode, tt, matrix);
-    eraTrxp(matrix, trueOfDate, equinox);
+    eraTrxp(TemeMatrixAt(m.epochCode == 4 ? 5 : m.epochCode, tt).matrix, vector, equinox);
     if (m.epochCode != 4)
         return DirectionOf(equinox);
     double ra2000 = 0, dec2000 = 0, ra1950 = 0, dec1950 = 0, raRate = 0, decRate = 0;

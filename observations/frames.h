@@ -20,6 +20,9 @@ struct Direction {
 //   places).
 // Then J2000.0 to true of date by IAU 1976 precession and IAU 1980 nutation, and
 // RA(TEME) = RA(true) - EE with the IAU 1994 equation of the equinoxes (GAST = GMST + EE).
+// The frame matrix is evaluated at the middle of the 0.001-day (86 s) interval of TT that holds
+// the observation, within 0.001" of its value at the instant; each thread keeps its last one,
+// so a pass costs one evaluation, and the result depends on the measurement alone.
 // Azimuth and elevation are returned as they are (angle1, angle2).
 // Raises RuntimeError 5 when the date or time is not one ERFA accepts or the epoch code is not
 // 0..6 (a reader never gives such a measurement).

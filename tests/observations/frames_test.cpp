@@ -136,6 +136,23 @@ TEST(FromTemeOfDate, UndoesToTemeOfDateForEveryEpochCode) {
     }
 }
 
+TEST(ToTemeOfDate, GivesTheSameWhateverWasConvertedBefore) {
+    // The per-thread matrix must not make a result depend on the order of the calls (the fit's
+    // output must not depend on how passes are shared among threads).
+    const Measurement m = RaDec(2020, 3, 16, 19, 22, 5.771, 184.019, 26.10867, 5);
+    const Measurement sameInterval = RaDec(2020, 3, 16, 19, 22, 30.0, 10, 10, 5);
+    const Measurement otherDay = RaDec(2021, 1, 1, 0, 0, 0, 10, 10, 5);
+    const Measurement otherCode = RaDec(2020, 3, 16, 19, 22, 5.771, 10, 10, 6);
+    std::ignore = ToTemeOfDate(otherDay);
+    const Direction first = ToTemeOfDate(m);
+    for (const Measurement& before : {sameInterval, otherDay, otherCode}) {
+        std::ignore = ToTemeOfDate(before);
+        const Direction again = ToTemeOfDate(m);
+        EXPECT_EQ(again.rightAscension, first.rightAscension);
+        EXPECT_EQ(again.declination, first.declination);
+    }
+}
+
 TEST(ToTemeOfDate, PassesAzimuthAndElevationThrough) {
     Measurement m = RaDec(2020, 3, 16, 19, 22, 5.771, 123.25, 45.5, -1);
     m.kind = AngleKind::AzimuthElevation;

@@ -1,0 +1,3 @@
+add_executable(tarnex_bench_observations ${CMAKE_CURRENT_LIST_DIR}/observations_bench.cpp)
+tarnex_warnings(tarnex_bench_observations)
+target_link_libraries(tarnex_bench_observations PRIVATE tarnex_observations tarnex_bench_main)
