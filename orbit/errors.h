@@ -6,6 +6,7 @@
 // A numbered run-time error: raised where a failure happens, caught only where a handler is armed.
 struct RuntimeError {
     int16_t number = 0;
+    int systemError = 0; // the errno value of a failed system call behind it, else 0
 };
 
 inline constexpr int16_t ERR_INVALID_ARGUMENT = 5;    // "Illegal function call"

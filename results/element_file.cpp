@@ -39,7 +39,7 @@ OpenFile OpenForAppending(const std::string& path) {
         throw RuntimeError{ERR_PATH_NOT_FOUND};
     if (errno == ENXIO)
         throw RuntimeError{ERR_ACCESS}; // a FIFO or socket with nobody at the other end
-    throw RuntimeError{ErrorFromErrno(errno)};
+    throw FileError(errno);
 }
 
 // Only ordinary files and character devices that are not terminals take the lines: anything
@@ -81,7 +81,7 @@ void WriteBlock(int fd, const std::string& block, bool ordinaryFile, off_t origi
         std::ignore = ftruncate(fd, originalSize);
     if (written >= 0)
         throw RuntimeError{ERR_DISK_FULL}; // a short write: no room for the rest
-    throw RuntimeError{ErrorFromErrno(writeErrno)};
+    throw FileError(writeErrno);
 }
 
 void CloseQuietly(OpenFile& file) {
@@ -93,7 +93,7 @@ void CloseQuietly(OpenFile& file) {
 void WriteAndClose(OpenFile& file, const std::string& block) {
     struct stat status {};
     if (fstat(file.fd, &status) != 0)
-        throw RuntimeError{ErrorFromErrno(errno)};
+        throw FileError(errno);
     if (!IsWritableTarget(file.fd, status))
         throw RuntimeError{ERR_ACCESS};
     const bool ordinaryFile = S_ISREG(status.st_mode);
@@ -101,12 +101,12 @@ void WriteAndClose(OpenFile& file, const std::string& block) {
     if (ordinaryFile && fsync(file.fd) != 0) {
         const int syncErrno = errno;
         std::ignore = ftruncate(file.fd, status.st_size); // the lines may not have reached the disk
-        throw RuntimeError{ErrorFromErrno(syncErrno)};
+        throw FileError(syncErrno);
     }
     const int fd = file.fd;
     file.fd = -1;
     if (close(fd) != 0)
-        throw RuntimeError{ErrorFromErrno(errno)};
+        throw FileError(errno);
 }
 
 } // namespace

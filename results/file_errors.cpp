@@ -29,3 +29,7 @@ int16_t ErrorFromErrno(int errnoValue) {
         return ERR_DISK_NOT_READY;
     }
 }
+
+RuntimeError FileError(int errnoValue) {
+    return RuntimeError{ErrorFromErrno(errnoValue), errnoValue};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orbit/errors.h"
+
 #include <cstdint>
 
 // The run-time error of a failed file operation, from the system's errno value: 53 a missing
@@ -8,3 +10,6 @@
 // where a file is meant; 76 a path component that is not a directory or a loop of links; 71
 // ("Disk not ready") for any other value.
 [[nodiscard]] int16_t ErrorFromErrno(int errnoValue);
+
+// The run-time error ErrorFromErrno names, carrying the errno value itself for its text.
+[[nodiscard]] RuntimeError FileError(int errnoValue);

@@ -65,11 +65,11 @@ bool IsListable(const std::string& name) {
     return !name.empty() && name[0] != '.' && name.find_first_of("*?\\:") == std::string::npos;
 }
 
-// Our number for a failure to open the directory of a search.
-int16_t DirectoryError(int errnoValue) {
+// Our error for a failure to open the directory of a search.
+RuntimeError DirectoryError(int errnoValue) {
     if (errnoValue == ENOENT || errnoValue == ENOTDIR)
-        return ERR_PATH_NOT_FOUND;
-    return ErrorFromErrno(errnoValue);
+        return RuntimeError{ERR_PATH_NOT_FOUND, errnoValue};
+    return FileError(errnoValue);
 }
 
 } // namespace
@@ -96,14 +96,14 @@ std::vector<std::string> MatchingFiles(const std::string& fileSpec) {
     // Closed on every way out of the search.
     const std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
     if (stream == nullptr)
-        throw RuntimeError{DirectoryError(errno)};
+        throw DirectoryError(errno);
     std::vector<std::string> names;
     for (;;) {
         errno = 0;
         const dirent* const entry = readdir(stream.get());
         if (entry == nullptr) {
             if (errno != 0)
-                throw RuntimeError{ErrorFromErrno(errno)};
+                throw FileError(errno);
             break;
         }
         const std::string name = entry->d_name;

@@ -5,6 +5,7 @@
 #include "results/filespec.h"
 #include "ui/toolkit.h"
 
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -108,11 +109,13 @@ void Save(const SaveForm& form, const ResultTexts& texts) {
 
 } // namespace
 
-std::string SaveErrorText(int16_t number) {
-    if (number == ERR_FILE_NOT_FOUND)
+std::string SaveErrorText(const RuntimeError& error) {
+    if (error.number == ERR_FILE_NOT_FOUND)
         return "Specified File Not Found";
-    const std::string text = FileSpecificationErrorText(number);
-    return text.empty() ? ErrorText(number) : text;
+    if (error.number == ERR_DISK_NOT_READY && error.systemError != 0)
+        return std::strerror(error.systemError);
+    const std::string text = FileSpecificationErrorText(error.number);
+    return text.empty() ? ErrorText(error.number) : text;
 }
 
 void OfferToSave(const ResultTexts& texts) {
@@ -145,7 +148,7 @@ void OfferToSave(const ResultTexts& texts) {
         } catch (const RuntimeError& error) {
             // Every file error comes back to the form: none may end the program and lose the
             // case, so numbers outside the known groups are shown by their own text.
-            ShowFileError(SaveErrorText(error.number));
+            ShowFileError(SaveErrorText(error));
             // Shown without the blanks the lines are padded with, so that the cursor stands
             // after what was typed and the fields take more.
             form.name = WithoutTrailingBlanks(form.name);

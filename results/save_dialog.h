@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orbit/errors.h"
 #include "results/format.h"
 
 // The offer to save the results, in the "Output Data" window that is open: the question, then
@@ -9,5 +10,6 @@
 void OfferToSave(const ResultTexts& texts);
 
 // The alert text for a file error of the save: the texts of the known groups of numbers, else
-// the error's own text.
-[[nodiscard]] std::string SaveErrorText(int16_t number);
+// the error's own text. A failure of the system that has no number of its own (71 with its errno,
+// such as an I/O error of the disk) is told by the system's own text, not as a missing drive.
+[[nodiscard]] std::string SaveErrorText(const RuntimeError& error);

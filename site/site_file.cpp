@@ -44,7 +44,7 @@ int16_t ReadOpenFile(int fd, std::string& bytes) {
 std::string ReadSiteBytes(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        throw RuntimeError{ErrorFromErrno(errno)};
+        throw FileError(errno);
     std::string bytes;
     const int16_t error = ReadOpenFile(fd, bytes);
     close(fd);

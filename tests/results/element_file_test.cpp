@@ -6,6 +6,7 @@
 #include "tests/support/foreign_locale.h"
 #include "tests/support/unprivileged.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -191,4 +192,21 @@ TEST_F(ElementFileTest, RefusesAReadOnlyFile) {
     };
     EXPECT_TRUE(RunAsUnprivileged(body));
     EXPECT_EQ(ReadFile(path), "x");
+}
+
+// The errno value travels with the number of a failed system call, for the alert to tell it.
+TEST_F(ElementFileTest, CarriesTheSystemsErrorValue) {
+    const std::pair<std::string, int> cases[] = {
+        {"/dev/full", ENOSPC},
+        {dir.path + "/" + std::string(300, 'N'), ENAMETOOLONG},
+        {"A:SAT.TLE", 0}, // refused by us, not by the system
+    };
+    for (const auto& [fileSpec, systemError] : cases) {
+        try {
+            AppendElementLines(fileSpec, FirstLines());
+            ADD_FAILURE() << fileSpec << " raised nothing";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.systemError, systemError) << fileSpec;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "tests/support/unprivileged.h"
 #include "ui/headless.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -250,4 +251,19 @@ TEST_F(SaveDialogTest, AfterAFileErrorTheNameAndIdentifierTakeMoreTyping) {
     const int typed = FirstSeen(screen, "FileSpec is Incorrect") + 3; // before the "S"
     EXPECT_EQ(screen.SeenText(typed, 11, 53, 11, 72), "IS" + Blanks(18));
     EXPECT_EQ(ReadFile(dir.path + "/NEW.TLE"), ReadFile(ONE_SAVE));
+}
+
+// The known groups keep their alerts; a failure with no number of its own ("Disk not ready" as
+// the catch-all of the system's errors) is told by the system's text, as the C library words it.
+TEST(SaveErrorText, TellsAnInputOutputErrorByTheSystemsOwnText) {
+    const std::pair<RuntimeError, std::string> cases[] = {
+        {{ERR_DISK_NOT_READY, EIO}, "Input/output error"},
+        {{ERR_DISK_NOT_READY, 0}, "Drive Selected is Not Available"},
+        {{ERR_DEVICE_UNAVAILABLE, 0}, "Drive Selected is Not Available"},
+        {{ERR_DISK_FULL, ENOSPC}, "Disk full"},
+        {{ERR_ACCESS, EACCES}, "FileSpec is Incorrect"},
+        {{ERR_FILE_NOT_FOUND, ENOENT}, "Specified File Not Found"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(SaveErrorText(error), text) << error.number << " errno " << error.systemError;
 }
