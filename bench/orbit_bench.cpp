@@ -1,3 +1,4 @@
+#include "bench/unchecked_residuals.h"
 #include "orbit/elements.h"
 #include "orbit/solver.h"
 #include "orbit/time.h"
@@ -5,7 +6,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 
-// Allocations made by the program so far (bench/orbit_allocations.cpp).
+// Allocations from the heap made by the program so far (bench/orbit_allocations.cpp).
 long AllocationCount();
 
 namespace {
@@ -53,6 +54,17 @@ ReducedCase Reduced(const CaseObservations& observations) {
     return ReduceCase(observations, CheckTimeOrder(observations));
 }
 
+// LEO near-circular in RA/Dec 3 min apart from a south-eastern site, leo_circular_radec of the
+// cases: 10 passes.
+CaseObservations LeoCircularRadec() {
+    return Observations(-33.9249, 18.4241, 42, 2023, 11, 2, 0,
+                        {{{8, 13, 0, HmsToDegrees(20, 15, 16.8839), -54.9085, 690},
+                          {8, 16, 0, HmsToDegrees(17, 35, 11.7701), -30.5248, 850},
+                          {8, 19, 0, HmsToDegrees(16, 13, 5.9525), 10.9625, 0}}});
+}
+
+// One residual evaluation of the LEO case at its starting distances, with the checks of the
+// program and, beside it, the same formulas without them; the two must agree to the bit.
 void EvaluateResidualsLeo(benchmark::State& run) {
     const ReducedCase reduced = Reduced(Leo());
     OrbitState state;
@@ -61,6 +73,23 @@ void EvaluateResidualsLeo(benchmark::State& run) {
             EvaluateResiduals(reduced, reduced.r1Start, reduced.r2Start, state));
 }
 BENCHMARK(EvaluateResidualsLeo);
+
+void UncheckedResidualsLeo(benchmark::State& run) {
+    const ReducedCase reduced = Reduced(Leo());
+    OrbitState checkedState, state;
+    const Residuals checked =
+        EvaluateResiduals(reduced, reduced.r1Start, reduced.r2Start, checkedState);
+    const Residuals unchecked =
+        UncheckedResiduals(reduced, reduced.r1Start, reduced.r2Start, state);
+    if (checked.status != 0 || checked.f1 != unchecked.f1 || checked.f2 != unchecked.f2) {
+        run.SkipWithError("the unchecked copy gives other residuals");
+        return;
+    }
+    for (auto _ : run)
+        benchmark::DoNotOptimize(
+            UncheckedResiduals(reduced, reduced.r1Start, reduced.r2Start, state));
+}
+BENCHMARK(UncheckedResidualsLeo);
 
 void Solve(benchmark::State& run, const CaseObservations& observations) {
     const ReducedCase reduced = Reduced(observations);
@@ -79,6 +108,11 @@ void SolveOrbitLeo(benchmark::State& run) {
 }
 BENCHMARK(SolveOrbitLeo);
 
+void SolveOrbitLeoCircularRadec(benchmark::State& run) {
+    Solve(run, LeoCircularRadec());
+}
+BENCHMARK(SolveOrbitLeoCircularRadec);
+
 void SolveOrbitAllHundredPasses(benchmark::State& run) {
     Solve(run, IllConditioned());
 }
@@ -95,8 +129,27 @@ void WholeChainLeo(benchmark::State& run) {
         const SolveResult result = SolveOrbit(reduced, state);
         benchmark::DoNotOptimize(ComputeElements(state, reduced, result));
     }
-    run.counters["allocations"] = static_cast<double>(AllocationCount() - before);
+    run.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(WholeChainLeo);
+
+// An evaluation that fails: r1 = 0.5 Earth radii lies inside the Earth, no line of sight from
+// the site reaches it and the slant range's root raises 5, which becomes the status. The
+// exception that carries it takes its memory from the heap.
+void FailingEvaluationLeo(benchmark::State& run) {
+    const ReducedCase reduced = Reduced(Leo());
+    OrbitState state;
+    if (EvaluateResiduals(reduced, 0.5, reduced.r2Start, state).status != 5) {
+        run.SkipWithError("the evaluation at r1 = 0.5 does not fail with 5");
+        return;
+    }
+    const long before = AllocationCount();
+    for (auto _ : run)
+        benchmark::DoNotOptimize(EvaluateResiduals(reduced, 0.5, reduced.r2Start, state));
+    run.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(FailingEvaluationLeo);
 
 } // namespace

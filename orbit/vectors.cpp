@@ -4,51 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The vector itself; raises 6 when a component overflowed.
-Vec3 FiniteVec(const Vec3& a) {
-    for (const double component : a.v)
-        RequireFinite(component);
-    return a;
-}
-
-} // namespace
-
-double VecDot(const Vec3& a, const Vec3& b) {
-    double sum = 0.0;
-    for (int i = 1; i <= 3; ++i)
-        sum = sum + At(a, i) * At(b, i);
-    return Finite(sum);
-}
-
-Vec3 VecSub(const Vec3& a, const Vec3& b) {
-    Vec3 result;
-    for (int i = 1; i <= 3; ++i)
-        At(result, i) = At(a, i) - At(b, i);
-    return FiniteVec(result);
-}
-
-Vec3 VecCross(const Vec3& a, const Vec3& b) {
-    Vec3 result;
-    At(result, 1) = At(a, 2) * At(b, 3) - At(a, 3) * At(b, 2);
-    At(result, 2) = At(a, 3) * At(b, 1) - At(a, 1) * At(b, 3);
-    At(result, 3) = At(a, 1) * At(b, 2) - At(a, 2) * At(b, 1);
-    return FiniteVec(result);
-}
-
-Vec3 VecScale(const Vec3& a, double s) {
-    Vec3 result;
-    for (int i = 1; i <= 3; ++i)
-        At(result, i) = s * At(a, i);
-    return FiniteVec(result);
-}
-
-double VecNorm(const Vec3& v) {
-    // The same sum of squares, accumulated from 0 in component order.
-    return CheckedSqrt(VecDot(v, v));
-}
-
 Vec3 MatVecMul(const Mat3& m, const Vec3& x) {
     Vec3 result;
     for (int i = 1; i <= 3; ++i) {

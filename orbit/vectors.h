@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orbit/checked.h"
 #include "orbit/records.h"
 
 #include <cmath>
@@ -49,3 +50,48 @@ inline const double KE = std::sqrt(398600.5) / std::pow(6378.14, 1.5) * 60.0;
 // Brings d (degrees) into 0..360 by whole turns; 360 stays 360 and 720 becomes 360.
 // Raises 6 when d is not finite.
 void NormalizeDegrees(double& d);
+
+// The small vector operations, inline: the residual evaluation calls them dozens of times, and a
+// call apiece would cost as much as their checks.
+
+// The vector itself; raises 6 when a component overflowed.
+[[nodiscard]] inline Vec3 FiniteVec(const Vec3& a) {
+    // One test of the three, unrolled: a loop would keep the vector in memory.
+    if (!(std::isfinite(a.v[0]) && std::isfinite(a.v[1]) && std::isfinite(a.v[2]))) [[unlikely]]
+        RaiseOverflow();
+    return a;
+}
+
+[[nodiscard]] inline double VecDot(const Vec3& a, const Vec3& b) {
+    double sum = 0.0;
+    for (int i = 1; i <= 3; ++i)
+        sum = sum + At(a, i) * At(b, i);
+    return Finite(sum);
+}
+
+[[nodiscard]] inline Vec3 VecSub(const Vec3& a, const Vec3& b) {
+    Vec3 result;
+    for (int i = 1; i <= 3; ++i)
+        At(result, i) = At(a, i) - At(b, i);
+    return FiniteVec(result);
+}
+
+[[nodiscard]] inline Vec3 VecCross(const Vec3& a, const Vec3& b) {
+    Vec3 result;
+    At(result, 1) = At(a, 2) * At(b, 3) - At(a, 3) * At(b, 2);
+    At(result, 2) = At(a, 3) * At(b, 1) - At(a, 1) * At(b, 3);
+    At(result, 3) = At(a, 1) * At(b, 2) - At(a, 2) * At(b, 1);
+    return FiniteVec(result);
+}
+
+[[nodiscard]] inline Vec3 VecScale(const Vec3& a, double s) {
+    Vec3 result;
+    for (int i = 1; i <= 3; ++i)
+        At(result, i) = s * At(a, i);
+    return FiniteVec(result);
+}
+
+[[nodiscard]] inline double VecNorm(const Vec3& v) {
+    // The same sum of squares, accumulated from 0 in component order.
+    return CheckedSqrt(VecDot(v, v));
+}
