@@ -153,6 +153,14 @@ std::u32string Enclosed(std::u32string_view before, std::u32string_view text,
     return result;
 }
 
+Window BoxWindow(int number, const Area& interior) {
+    Window w;
+    w.number = number;
+    w.interior = interior;
+    w.frame = 1;
+    return w;
+}
+
 void PushWindow(const Window& window, const std::u32string& title) {
     Toolkit& t = State();
     Window w = window;

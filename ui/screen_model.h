@@ -108,6 +108,10 @@ int PutText(int row, int column, const std::u32string& text, int fg, int bg, con
 [[nodiscard]] std::u32string Enclosed(std::u32string_view before, std::u32string_view text,
                                       std::u32string_view after);
 
+// A toolkit box numbered `number` (ALERT_WINDOW, LIST_WINDOW) with the given interior, in the
+// window colours, single frame.
+[[nodiscard]] Window BoxWindow(int number, const Area& interior);
+
 // Pushes a window with its cells saved, frame and blank interior drawn; it becomes current.
 void PushWindow(const Window& window, const std::u32string& title);
 
