@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# `tarnex fit` as a user runs it: every real observation file of the repository with the outcome
+# of each of its passes, the exit statuses, the element lines loaded by python-sgp4 (checksums
+# right, position at the epoch within tens of km of the fitted two-body orbit), the lines of
+# --tle-style tarnex, and the table in a real terminal.
+source "$(dirname "$0")/lib.sh" "$1"
+DATA=$(realpath "$(dirname "$0")/../observations/data")
+SITES="$DATA/stations_used.sites"
+
+# Outcomes of the passes of each real file, in the order of their first lines.
+declare -A OUTCOMES=(
+    [iod_0433_20010503.iod]="solved"
+    [iod_2701_20040506.iod]="too-few-points solved convergence-failure"
+    [iod_4171_20200316.iod]="no-orbit no-orbit"
+    [iod_8305_20031120.iod]="solved no-orbit"
+    [uk_2675_20040503.uk]="too-few-points too-few-points too-few-points too-few-points too-few-points too-few-points"
+    [rde_2420_200309.rde]="too-few-points too-few-points too-few-points too-few-points too-few-points"
+)
+: >"$SCRATCH/all.json"
+for file in $(printf '%s\n' "${!OUTCOMES[@]}" | sort); do
+    status=0
+    "$BINARY" fit --json --sites "$SITES" --tle "$SCRATCH/all.tle" "$DATA/$file" \
+        >"$SCRATCH/$file.json" 2>"$SCRATCH/$file.err" || status=$?
+    got=$(/usr/bin/python3 -c 'import json, sys
+print(" ".join(json.loads(line)["outcome"] for line in open(sys.argv[1])))' "$SCRATCH/$file.json")
+    [ "$got" = "${OUTCOMES[$file]}" ] || fail "$file: outcomes '$got', not '${OUTCOMES[$file]}'"
+    want_status=1
+    [[ "${OUTCOMES[$file]}" =~ ^(solved ?)+$ ]] && want_status=0
+    [ "$status" = "$want_status" ] || fail "$file: exit status $status, not $want_status"
+    [ ! -s "$SCRATCH/$file.err" ] || fail "$file: messages: $(cat "$SCRATCH/$file.err")"
+    cat "$SCRATCH/$file.json" >>"$SCRATCH/all.json" # in the order the lines were appended
+done
+
+# Every element line written loads in python-sgp4, and its position at the epoch lies near the
+# two-body orbit of the same pass's JSON elements.
+/usr/bin/python3 - "$SCRATCH/all.tle" "$SCRATCH/all.json" <<'EOF' || fail "element lines"
+import json, math, sys
+from sgp4.api import Satrec
+
+def checksum(line):
+    return sum(int(c) if c.isdigit() else c == "-" for c in line[:68]) % 10
+
+def two_body_position(elements):
+    # Kepler's equation with the program's constants: mu 398600.5 km^3/s^2.
+    mu = 398600.5 * 3600.0  # km^3/min^2
+    n = elements["mean_motion"] * 2 * math.pi / 1440.0
+    a = (mu / n ** 2) ** (1 / 3)
+    e = elements["eccentricity"]
+    m = math.radians(elements["mean_anomaly"])
+    big_e = m
+    for _ in range(50):
+        big_e -= (big_e - e * math.sin(big_e) - m) / (1 - e * math.cos(big_e))
+    x = a * (math.cos(big_e) - e)
+    y = a * math.sqrt(1 - e * e) * math.sin(big_e)
+    w, i, node = (math.radians(elements[k]) for k in ("arg_perigee", "inclination", "raan"))
+    p = (math.cos(node) * math.cos(w) - math.sin(node) * math.sin(w) * math.cos(i),
+         math.sin(node) * math.cos(w) + math.cos(node) * math.sin(w) * math.cos(i),
+         math.sin(w) * math.sin(i))
+    q = (-math.cos(node) * math.sin(w) - math.sin(node) * math.cos(w) * math.cos(i),
+         -math.sin(node) * math.sin(w) + math.cos(node) * math.cos(w) * math.cos(i),
+         math.cos(w) * math.sin(i))
+    return [x * p[k] + y * q[k] for k in range(3)]
+
+lines = open(sys.argv[1]).read().split("\n")
+assert lines[-1] == "", "the file ends with a line feed"
+groups = [lines[k:k + 3] for k in range(0, len(lines) - 1, 3)]
+solved = [json.loads(l) for l in open(sys.argv[2]) if json.loads(l)["outcome"] == "solved"]
+assert len(groups) == len(solved) >= 3, (len(groups), len(solved))
+for (name, line1, line2), fit in zip(groups, solved):
+    assert [line1, line2] == fit["tle"], (line1, line2, fit["tle"])
+    for line in (line1, line2):
+        assert len(line) == 69, line
+        assert int(line[68]) == checksum(line), line
+    satellite = Satrec.twoline2rv(line1, line2)
+    error, position, _ = satellite.sgp4(satellite.jdsatepoch, satellite.jdsatepochF)
+    assert error == 0, (name, error)
+    # SGP4 reads the osculating two-body elements as its mean elements: the short-periodic
+    # terms of J2 put it some km to tens of km off.
+    distance = math.dist(position, two_body_position(fit["elements"]))
+    assert distance < 50, (name, distance)
+    print(f"{name}: sgp4 at epoch {distance:.1f} km from the two-body orbit")
+EOF
+
+# The interactive program's three lines: CR LF, 20, 69 and 69 characters.
+"$BINARY" fit --sites "$SITES" --tle "$SCRATCH/tarnex.tle" --tle-style tarnex \
+    "$DATA/iod_0433_20010503.iod" >/dev/null
+/usr/bin/python3 - "$SCRATCH/tarnex.tle" <<'EOF' || fail "tarnex-style lines"
+import sys
+data = open(sys.argv[1], "rb").read()
+lines = data.split(b"\r\n")
+assert lines[-1] == b"" and len(lines) == 4, data
+assert [len(l) for l in lines[:3]] == [20, 69, 69], data
+assert lines[1].endswith(b"0     1") and lines[2].endswith(b"     1"), data
+EOF
+
+# Statuses: 2 for a usage error and for a file that cannot be read.
+status=0
+"$BINARY" fit --no-such-option 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "usage error: status $status"
+status=0
+"$BINARY" fit --sites "$SITES" "$SCRATCH/missing.iod" 2>"$SCRATCH/missing.err" >/dev/null || status=$?
+[ "$status" = 2 ] || fail "missing file: status $status"
+grep -q "missing.iod: No such file or directory" "$SCRATCH/missing.err" || fail "missing file message"
+
+# In a terminal: the table on the screen, no progress line for a small file, the shell back.
+start_shell 160 25
+send_line "'$BINARY' fit --sites '$SITES' '$DATA/iod_8305_20031120.iod'; echo status=\$?"
+wait_for "status=1"
+screen_text | grep -q "23533    8305        5/5" || fail "the table in the terminal"
+screen_text | grep -q "passes/s" && fail "a progress line for a small file"
+echo "fit: ok"
