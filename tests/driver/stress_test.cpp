@@ -216,10 +216,10 @@ class RandomWalk : public Backend {
 
     void RandomKey() {
         static const std::vector<Key> keys = {
-            Key::Enter,    Key::Enter,  Key::Tab,    Key::Tab,       Key::Tab,
-            Key::ShiftTab, Key::Escape, Key::Space,  Key::Up,        Key::Down,
-            Key::Left,     Key::Right,  Key::Home,   Key::End,       Key::PageUp,
-            Key::PageDown, Key::Insert, Key::Delete, Key::Backspace, Key::Other};
+            Key::Enter,     Key::Enter,   Key::Tab,    Key::Tab,      Key::Tab,    Key::ShiftTab,
+            Key::Escape,    Key::Space,   Key::Up,     Key::Down,     Key::Left,   Key::Right,
+            Key::Home,      Key::End,     Key::PageUp, Key::PageDown, Key::Insert, Key::Delete,
+            Key::Backspace, Key::Foreign, Key::Other};
         const int roll = Percent();
         if (roll <= 55) {
             queue_.push_back(Pick(keys));
@@ -237,7 +237,13 @@ class RandomWalk : public Backend {
         } else if (roll <= 97) {
             const int row = std::uniform_int_distribution<int>(0, 26)(random_);
             const int column = std::uniform_int_distribution<int>(0, 81)(random_);
-            queue_.push_back(Percent() <= 80 ? Click(row, column) : DoubleClick(row, column));
+            const int kind = Percent();
+            if (kind <= 70)
+                queue_.push_back(Click(row, column));
+            else if (kind <= 85)
+                queue_.push_back(DoubleClick(row, column));
+            else
+                queue_.push_back(Wheel(kind <= 92, row, column));
         } else {
             episode_.clear();
             queue_.push_back(Key::Escape);
