@@ -22,7 +22,11 @@ Vec3 ToHorizon(const Mat3& sez, const Vec3& v) {
 } // namespace
 
 PointResidual ResidualOf(const PassPoint& point, const ElementSet& elements) {
-    const StateVector state = PropagateTwoBody(elements, point.minutes);
+    return ResidualOf(point, PrepareKeplerOrbit(elements));
+}
+
+PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit) {
+    const StateVector state = StateAt(orbit, point.minutes);
     // The site vector points from the site to the Earth's centre: adding it to the geocentric
     // position gives the direction from the site to the satellite.
     Vec3 toSatellite;

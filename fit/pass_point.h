@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observations/measurement.h"
+#include "orbit/propagation.h"
 #include "orbit/records.h"
 
 // One observation of a pass, reduced for fitting an orbit to it.
@@ -25,3 +26,6 @@ struct PointResidual {
 // The residual of `point` against the two-body orbit of `elements` (epoch at minutes = 0).
 // Raises the arithmetic errors 5, 6 and 11 of the propagation.
 [[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const ElementSet& elements);
+
+// The same for an orbit made ready by PrepareKeplerOrbit, for many points of one orbit.
+[[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit);

@@ -71,29 +71,47 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
     return Finite(anomaly + turns * TWO_PI);
 }
 
-StateVector PropagateTwoBody(const ElementSet& elements, double minutes) {
+KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
     RequireElliptic(elements.eccentricity);
     const double n = elements.meanMotion;
     if (!(n > 0.0))
         throw RuntimeError{ERR_INVALID_ARGUMENT};
+    KeplerOrbit orbit;
     // Kepler's third law in canonical units: n^2 a^3 = KE^2.
-    const double a = CheckedPow(CheckedDivide(KE, n), 2.0 / 3.0);
-    const double e = elements.eccentricity;
-    const double m = Finite(std::remainder(Finite(elements.meanAnomaly + n * minutes), TWO_PI));
+    orbit.semiMajorAxis = CheckedPow(CheckedDivide(KE, n), 2.0 / 3.0);
+    orbit.eccentricity = elements.eccentricity;
+    orbit.meanMotion = n;
+    orbit.meanAnomaly = Finite(elements.meanAnomaly);
+    orbit.root = std::sqrt(1.0 - orbit.eccentricity * orbit.eccentricity);
+    const Mat3 rotation = PerifocalToEquatorial(elements);
+    for (int i = 1; i <= 3; ++i) {
+        At(orbit.toPerigee, i) = Finite(At(rotation, i, 1));
+        At(orbit.alongMotion, i) = Finite(At(rotation, i, 2));
+    }
+    return orbit;
+}
+
+StateVector StateAt(const KeplerOrbit& orbit, double minutes) {
+    const double n = orbit.meanMotion;
+    const double a = orbit.semiMajorAxis;
+    const double e = orbit.eccentricity;
+    const double m = Finite(std::remainder(Finite(orbit.meanAnomaly + n * minutes), TWO_PI));
     const double anomaly = SolveKepler(m, e);
     const double cosE = std::cos(anomaly), sinE = std::sin(anomaly);
-    const double root = std::sqrt(1.0 - e * e);
     // Rate of the eccentric anomaly: dE/dt = n / (1 - e cos E).
     const double rate = n / (1.0 - e * cosE);
-    const Vec3 position{{a * (cosE - e), a * root * sinE, 0.0}};
-    const Vec3 velocity{{-a * sinE * rate, a * root * cosE * rate, 0.0}};
-    const Mat3 rotation = PerifocalToEquatorial(elements);
-    StateVector state{MatVecMul(rotation, position), MatVecMul(rotation, velocity)};
+    const double x = a * (cosE - e), y = a * orbit.root * sinE;
+    const double vx = -a * sinE * rate, vy = a * orbit.root * cosE * rate;
+    StateVector state;
     for (int i = 1; i <= 3; ++i) {
-        RequireFinite(At(state.position, i));
-        RequireFinite(At(state.velocity, i));
+        At(state.position, i) = Finite(x * At(orbit.toPerigee, i) + y * At(orbit.alongMotion, i));
+        At(state.velocity, i) = Finite(vx * At(orbit.toPerigee, i) + vy * At(orbit.alongMotion, i));
     }
     return state;
+}
+
+StateVector PropagateTwoBody(const ElementSet& elements, double minutes) {
+    return StateAt(PrepareKeplerOrbit(elements), minutes);
 }
 
 ElementSet ElementsFromState(const StateVector& state) {

@@ -24,3 +24,21 @@ struct StateVector {
 // at minutes = 0. Raises 5 when the state is not on an ellipse (energy >= 0, or zero angular
 // momentum).
 [[nodiscard]] ElementSet ElementsFromState(const StateVector& state);
+
+// A two-body orbit made ready for propagation to many instants: what PropagateTwoBody derives
+// from the elements once.
+struct KeplerOrbit {
+    double semiMajorAxis = 0; // Earth radii
+    double eccentricity = 0;
+    double meanMotion = 0;  // radians per minute
+    double meanAnomaly = 0; // at the epoch, radians
+    double root = 1;        // sqrt(1 - e^2)
+    Vec3 toPerigee;         // unit vector toward the perigee
+    Vec3 alongMotion;       // unit vector 90 degrees further along the motion
+};
+
+// The orbit of `elements`, ready for StateAt. Raises as PropagateTwoBody does (5, 6, 11).
+[[nodiscard]] KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements);
+
+// The state `minutes` after the epoch of `orbit`. Raises 6 when it is not finite.
+[[nodiscard]] StateVector StateAt(const KeplerOrbit& orbit, double minutes);
