@@ -70,6 +70,7 @@ bench: | bench-deps
 		"$$b" || { echo "make bench: $$b failed" >&2; status=1; }; \
 	done; \
 	[ $$found = 1 ] || { echo "make bench: no benchmark programs in $(BUILD)/bench" >&2; status=1; }; \
+	bench/whole_process.py $(BUILD)/tarnex || status=1; \
 	exit $$status
 
 stress: | test-deps

@@ -9,8 +9,8 @@ build_packages=(g++ cmake ninja-build libncurses-dev
 # What `make test` adds: the unit and screen tests, the end-to-end runs in tmux, the locale
 # sources a test builds a locale from, and python-sgp4 that loads every element line `fit` writes.
 test_packages=(libgtest-dev libgmock-dev tmux procps locales python3-sgp4)
-# What `make bench` adds.
-bench_packages=(libbenchmark-dev)
+# What `make bench` adds: the whole-process figures are taken by a Python script.
+bench_packages=(libbenchmark-dev python3)
 # What `make fuzz` adds: the libFuzzer targets are built with clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
