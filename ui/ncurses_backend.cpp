@@ -180,20 +180,20 @@ short PairOf(Terminal& s, int fg, int bg) {
     return pair;
 }
 
-// How a cell's colours are drawn. Colours 8..15 (the highlight, 15, bright white) are drawn as
-// themselves where the terminal has 16 colours; with 8, as bold in their dark colour, which must
+// How a cell's colours are drawn. Colours 8..15 (the highlight, 15, bright white) are bold, and
+// drawn as themselves where the terminal has 16 colours; with 8, in their dark colour, which must
 // then differ from the background, as bold need not brighten (15 on 7 is bold 0 on 7); with none,
 // a light background is reverse video, and the highlight stands out of it in normal video.
 void Appearance(Terminal& s, const Cell& cell, attr_t& attributes, short& pair) {
     attributes = cell.blink ? A_BLINK : A_NORMAL;
     pair = 0;
     const bool bright = cell.fg >= 8;
+    if (bright)
+        attributes |= A_BOLD;
     if (s.colours >= 16) {
         pair = PairOf(s, cell.fg, cell.bg);
         return;
     }
-    if (bright)
-        attributes |= A_BOLD;
     if (s.colours == 8) {
         int fg = cell.fg % 8;
         if (bright && fg == cell.bg)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The default button ("< OK >" of the FileSpec dialog, bright white on the window's white) must
-# be readable on every terminal: colour 15 itself where the terminal has 16 colours or more,
-# bold in a colour other than the background's where it has 8, and out of the reverse video of
+# be readable on every terminal: bold, in colour 15 itself where the terminal has 16 colours or
+# more, in a colour other than the background's where it has 8, and out of the reverse video of
 # the window where it has none. The text of the window is read for comparison.
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -56,7 +56,7 @@ open_dialog() {
 
 # Terminal type, then the attributes wanted of the button and of the window's text.
 cases=(
-    "xterm-256color|15 7 0 0|0 7 0 0"
+    "xterm-256color|15 7 1 0|0 7 0 0"
     "xterm|0 7 1 0|0 7 0 0"
     "vt100|d d 1 0|d d 0 1"
 )
