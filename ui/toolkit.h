@@ -31,6 +31,45 @@ inline constexpr int EVENT_END = 16;
 inline constexpr int EVENT_PAGE_UP = 17;
 inline constexpr int EVENT_PAGE_DOWN = 18;
 
+// Colours of the program's screens and windows.
+inline constexpr int BLACK = 0;
+inline constexpr int WHITE = 7;
+inline constexpr int BRIGHT_WHITE = 15;
+
+// Flags of OpenWindow.
+inline constexpr int NO = 0;
+inline constexpr int YES = -1;
+
+// Frames of OpenWindow.
+inline constexpr int FRAME_SINGLE = 1;
+inline constexpr int FRAME_DOUBLE = 2;
+
+// Print modes of PrintInWindow and ShowAlert.
+inline constexpr int PRINT_WRAPPED = 2; // from the print position, wrapping at the right edge
+inline constexpr int PRINT_CENTRED = 4; // centred on the print position's row
+
+// States of AddButton.
+inline constexpr int BUTTON_NORMAL = 1;
+inline constexpr int BUTTON_DEFAULT = 2;
+
+// Rows top..bottom and columns left..right: of the screen for OpenWindow and ShowAlert, of the
+// current window's interior for DrawBox.
+struct Rectangle {
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int right = 1;
+};
+
+// Where an edit field stands in its window's interior, how many columns it shows and how many
+// characters typing may reach.
+struct EditPlace {
+    int row = 1;
+    int col = 1;
+    int width = 1;
+    int maxLength = 1;
+};
+
 // Start-up, once, in this order; HideMouse once at the end.
 void InitMenus();
 void InitWindowing();
@@ -45,6 +84,14 @@ void HideMouse();
 void OpenWindow(int window, int top, int left, int bottom, int right, int textFg, int textBg,
                 int fg, int bg, int highlight, int movable, int closable, int resizable, int modal,
                 int frame, const std::string& title);
+
+// OpenWindow for the program's dialog windows: black on white, highlight bright white, modal,
+// not movable, closable or resizable.
+inline void OpenDialogWindow(int window, const Rectangle& interior, int frame,
+                             const std::string& title) {
+    OpenWindow(window, interior.top, interior.left, interior.bottom, interior.right, BLACK, WHITE,
+               BLACK, WHITE, BRIGHT_WHITE, NO, NO, NO, YES, frame, title);
+}
 
 // Closes window `window`: restores the cells under it; its buttons and edit fields go.
 // The window opened last among those still open becomes current. Closing a window that is not
@@ -64,12 +111,20 @@ void DrawRule(int row);
 
 // A single-line box in the current window, its corners at the given interior positions.
 void DrawBox(int top, int left, int bottom, int right);
+inline void DrawBox(const Rectangle& box) {
+    DrawBox(box.top, box.left, box.bottom, box.right);
+}
 
 // Edit field `field` (1..20) of the current window at interior row `row`, column `col`,
 // `width` columns wide, holding `text`; typing inserts up to `maxLength` characters.
 // fg = bg = 0 takes the window's text colours. A field of that number is replaced.
 void AddEditField(int field, const std::string& text, int row, int col, int fg, int bg, int width,
                   int maxLength);
+
+// AddEditField at `place`, in the window's text colours.
+inline void AddEditField(int field, const std::string& text, const EditPlace& place) {
+    AddEditField(field, text, place.row, place.col, 0, 0, place.width, place.maxLength);
+}
 
 // The current text of edit field `field`; empty when there is no such field.
 [[nodiscard]] std::string EditFieldText(int field);
@@ -78,6 +133,11 @@ void AddEditField(int field, const std::string& text, int row, int col, int fg, 
 // `row`, column `col`; state 1 normal, 2 default. A button of that number is replaced.
 void AddButton(int button, int state, const std::string& label, int row, int col, int unused1,
                int unused2, int unused3);
+
+// AddButton without the three unused arguments.
+inline void AddButton(int button, int state, const std::string& label, int row, int col) {
+    AddButton(button, state, label, row, col, 0, 0, 1);
+}
 
 // Runs the current window's controls until the first dialog event: the focus is on `button` if
 // it is not 0, else on edit field `field`, whose text the typed keys edit (the cursor starts at
@@ -103,6 +163,13 @@ void RunDialog(int button, int field);
 [[nodiscard]] int ShowAlert(int mode, const std::string& text, int top, int left, int bottom,
                             int right, const std::string& label1, const std::string& label2,
                             const std::string& label3);
+
+// ShowAlert in the screen rectangle `box`.
+[[nodiscard]] inline int ShowAlert(int mode, const std::string& text, const Rectangle& box,
+                                   const std::string& label1, const std::string& label2,
+                                   const std::string& label3) {
+    return ShowAlert(mode, text, box.top, box.left, box.bottom, box.right, label1, label2, label3);
+}
 
 // A modal framed list of the first `count` items over the current window, scrolling when longer
 // than its box: Up, Down, PgUp, PgDn, Home, End move; a typed letter jumps to the next entry that
