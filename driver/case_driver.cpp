@@ -11,6 +11,30 @@
 
 namespace {
 
+// The alerts of the case loop, screen rows and columns.
+constexpr Rectangle INTRODUCTION_BOX{7, 10, 17, 70};
+constexpr Rectangle KEEP_SITE_BOX{12, 10, 14, 70};
+constexpr Rectangle TIME_ORDER_BOX{10, 20, 13, 60};
+constexpr Rectangle ALGORITHM_FAILURE_BOX{6, 12, 18, 68};
+constexpr Rectangle CONVERGENCE_FAILURE_BOX{6, 11, 18, 68};
+constexpr Rectangle ANOTHER_CASE_BOX{12, 28, 14, 52};
+constexpr Rectangle MATH_ERROR_BOX{6, 12, 17, 68};
+constexpr Rectangle UNANTICIPATED_ERROR_BOX{10, 20, 12, 60};
+
+// ShowAlert's answers: the number of the label chosen, 0 for Escape where no label is Cancel.
+constexpr int FIRST_LABEL = 1;
+constexpr int SECOND_LABEL = 2;
+constexpr int THIRD_LABEL = 3;
+
+// "CALCULATING" blinks in white in the middle of the plain screen.
+constexpr int CALCULATING_ROW = 10;
+constexpr int CALCULATING_COLUMN = 34;
+constexpr int BLINKING_WHITE = WHITE + 16;
+
+// The observations of a case.
+constexpr int FIRST_OBSERVATION = 1;
+constexpr int LAST_OBSERVATION = 3;
+
 // Where the case goes next.
 enum class Step {
     CaseStart,
@@ -37,14 +61,15 @@ void StartUp(DriverState& state) {
 }
 
 void PlainScreen() {
-    SetColours(7, 0, 0);
+    SetColours(WHITE, BLACK, BLACK);
     ClearScreen();
 }
 
 Step CaseStart(DriverState& state) {
     ClearScreen();
     if (!state.continueChosen) {
-        if (ShowAlert(4, IntroductionText(), 7, 10, 17, 70, "Continue", "Quit", "") != 1)
+        if (ShowAlert(PRINT_CENTRED, IntroductionText(), INTRODUCTION_BOX, "Continue", "Quit",
+                      "") != FIRST_LABEL)
             return Step::ClosingQuestion;
         state.continueChosen = true;
     }
@@ -55,12 +80,12 @@ Step SitePhase(DriverState& state) {
     PlainScreen();
     bool selectSite = true;
     if (state.anotherCase) {
-        const int answer = ShowAlert(4, "Do you wish to keep the same Observing Site ?", 12, 10, 14,
-                                     70, "Keep", "Change", "");
-        if (answer == 1) {
+        const int answer = ShowAlert(PRINT_CENTRED, "Do you wish to keep the same Observing Site ?",
+                                     KEEP_SITE_BOX, "Keep", "Change", "");
+        if (answer == FIRST_LABEL) {
             state.keepSite = true;
             selectSite = false;
-        } else if (answer == 2) {
+        } else if (answer == SECOND_LABEL) {
             state.keepSite = false;
             state.siteLoaded = false;
         }
@@ -75,9 +100,10 @@ Step SitePhase(DriverState& state) {
         first.longitude = static_cast<double>(state.siteValues.longitude);
         first.altitude = static_cast<double>(state.siteValues.altitude);
     }
-    state.entryMode = (state.keepSite || state.siteLoaded) ? -1 : 0;
-    state.firstObservation = 1;
-    state.lastObservation = 3;
+    state.entryMode =
+        (state.keepSite || state.siteLoaded) ? ENTRY_NEW_SITE_KNOWN : ENTRY_NEW_SITE_TYPED;
+    state.firstObservation = FIRST_OBSERVATION;
+    state.lastObservation = LAST_OBSERVATION;
     return Step::ObservationEntry;
 }
 
@@ -98,17 +124,17 @@ Step Calculation(DriverState& state) {
     if (!order.inOrder) {
         const std::string text =
             std::string("Observation Times NOT in Order|") + "( Either t1 > t2 OR t2 > t3 )|";
-        if (ShowAlert(4, text, 10, 20, 13, 60, "ReDo", "Quit", "") != 1)
+        if (ShowAlert(PRINT_CENTRED, text, TIME_ORDER_BOX, "ReDo", "Quit", "") != FIRST_LABEL)
             return Step::ClosingQuestion;
-        state.entryMode = 2;
-        state.firstObservation = 1;
-        state.lastObservation = 3;
+        state.entryMode = ENTRY_REEDIT_TIME;
+        state.firstObservation = FIRST_OBSERVATION;
+        state.lastObservation = LAST_OBSERVATION;
         return Step::ObservationEntry;
     }
     state.recoveryArmed = true;
     const ReducedCase reduced = ReduceCase(state.observations, order);
     const SolveResult result = SolveOrbit(reduced, state.orbitState);
-    if (result.status == -1)
+    if (result.status == STATUS_IN_PLANE)
         return Step::AlgorithmFailure;
     if (result.status != 0)
         throw RuntimeError{result.status};
@@ -124,18 +150,18 @@ Step Calculation(DriverState& state) {
 
 Step AlgorithmFailure(DriverState& state) {
     SoundBell();
-    const int answer =
-        ShowAlert(4, AlgorithmFailureText(), 6, 12, 18, 68, "EDIT 3", "EDIT ALL", "QUIT");
+    const int answer = ShowAlert(PRINT_CENTRED, AlgorithmFailureText(), ALGORITHM_FAILURE_BOX,
+                                 "EDIT 3", "EDIT ALL", "QUIT");
     switch (answer) {
-    case 1:
-        state.firstObservation = 3;
-        state.entryMode = 2;
+    case FIRST_LABEL:
+        state.firstObservation = LAST_OBSERVATION;
+        state.entryMode = ENTRY_REEDIT_TIME;
         return Step::ObservationEntry;
-    case 2:
-        state.firstObservation = 1;
-        state.entryMode = 2;
+    case SECOND_LABEL:
+        state.firstObservation = FIRST_OBSERVATION;
+        state.entryMode = ENTRY_REEDIT_TIME;
         return Step::ObservationEntry;
-    case 3:
+    case THIRD_LABEL:
         state.anotherCase = true;
         return Step::CaseStart;
     default:
@@ -145,10 +171,11 @@ Step AlgorithmFailure(DriverState& state) {
 
 Step ConvergenceFailure(DriverState& state) {
     SoundBell();
-    if (ShowAlert(4, ConvergenceFailureText(), 6, 11, 18, 68, "EDIT", "QUIT", "") == 1) {
-        state.firstObservation = 1;
-        state.lastObservation = 3;
-        state.entryMode = 5;
+    if (ShowAlert(PRINT_CENTRED, ConvergenceFailureText(), CONVERGENCE_FAILURE_BOX, "EDIT", "QUIT",
+                  "") == FIRST_LABEL) {
+        state.firstObservation = FIRST_OBSERVATION;
+        state.lastObservation = LAST_OBSERVATION;
+        state.entryMode = ENTRY_REEDIT_HEIGHT;
         return Step::ObservationEntry;
     }
     state.anotherCase = true;
@@ -158,7 +185,8 @@ Step ConvergenceFailure(DriverState& state) {
 Step ClosingQuestion(DriverState& state) {
     if (!state.continueChosen)
         return Step::Shutdown;
-    if (ShowAlert(4, "Do Another Case ??", 12, 28, 14, 52, "OK", "QUIT", "") == 1) {
+    if (ShowAlert(PRINT_CENTRED, "Do Another Case ??", ANOTHER_CASE_BOX, "OK", "QUIT", "") ==
+        FIRST_LABEL) {
         state.anotherCase = true;
         return Step::CaseStart;
     }
@@ -204,26 +232,28 @@ Step ContinueAt(Continuation continuation) {
 
 void ShowCalculating() {
     PlainScreen();
-    LocateCursor(10, 34);
-    SetForeground(23);
+    LocateCursor(CALCULATING_ROW, CALCULATING_COLUMN);
+    SetForeground(BLINKING_WHITE);
     PrintText("CALCULATING");
     UpdateScreen(); // seen while the computation runs
 }
 
 Continuation RecoverFromError(DriverState& state, int16_t number) {
-    SetColours(7, 0, 0);
+    SetColours(WHITE, BLACK, BLACK);
     if (IsMathError(number)) {
-        if (ShowAlert(4, MathErrorText(), 6, 12, 17, 68, "EDIT", "QUIT", "") == 1) {
-            state.firstObservation = 1;
-            state.lastObservation = 3;
-            state.entryMode = 5;
+        if (ShowAlert(PRINT_CENTRED, MathErrorText(), MATH_ERROR_BOX, "EDIT", "QUIT", "") ==
+            FIRST_LABEL) {
+            state.firstObservation = FIRST_OBSERVATION;
+            state.lastObservation = LAST_OBSERVATION;
+            state.entryMode = ENTRY_REEDIT_HEIGHT;
             return Continuation::ObservationEntry;
         }
         state.anotherCase = true;
         return Continuation::CaseStart;
     }
     const std::string text = "Un-anticipated Error # " + std::to_string(number);
-    if (ShowAlert(4, text, 10, 20, 12, 60, "ReStart", "Quit", "") == 1) {
+    if (ShowAlert(PRINT_CENTRED, text, UNANTICIPATED_ERROR_BOX, "ReStart", "Quit", "") ==
+        FIRST_LABEL) {
         state.anotherCase = true;
         return Continuation::CaseStart;
     }

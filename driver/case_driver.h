@@ -18,8 +18,8 @@ struct DriverState {
     bool loadWanted = false;     // last answer to the load offer: Load
     ObservingSite siteValues;    // the values read from a site file last, single precision
     CaseObservations observations{};
-    int16_t entryMode = 0;    // how the next entry pass runs the form
-    int firstObservation = 1; // the observations the next entry pass covers
+    int16_t entryMode = ENTRY_NEW_SITE_TYPED; // how the next entry pass runs the form
+    int firstObservation = 1;                 // the observations the next entry pass covers
     int lastObservation = 3;
     bool recoveryArmed = false; // the error recovery catches run-time errors
     EntryState entry;           // the form's texts, kept for re-editing

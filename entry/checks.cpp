@@ -119,17 +119,17 @@ struct AngleField {
     std::size_t base;    // start position of two-digit degrees
 };
 
-// Codes 1 latitude, 2 declination, 3 elevation, 4 longitude, 5 azimuth; any other code is taken
-// as the latitude so that a wrong call still answers with a message of the table.
+// Any code but those of the table is taken as the latitude, so that a wrong call still answers
+// with a message of the table.
 AngleField AngleFieldOf(int16_t fieldCode) {
     switch (fieldCode) {
-    case 2:
+    case CODE_DECLINATION:
         return {"Declination", 90, " 0.0000", 1};
-    case 3:
+    case CODE_ELEVATION:
         return {"Elevation", 90, " 0.0000", 1};
-    case 4:
+    case CODE_LONGITUDE:
         return {"Longitude", 180, "  0.0000", 2};
-    case 5:
+    case CODE_AZIMUTH:
         return {"Azimuth", 360, "  0.0000", 2};
     default:
         return {"Latitude", 90, " 0.0000", 1};
@@ -200,7 +200,7 @@ std::string CheckAngleText(std::string& text, double& value, int16_t fieldCode) 
     if (text.size() < 2 || !AngleCharactersPass(text))
         return formatMessage;
     value = ReadValue(text);
-    if (fieldCode == 5 && value < 0)
+    if (fieldCode == CODE_AZIMUTH && value < 0)
         return rangeMessage;
     const float magnitude = SingleMagnitude(std::fabs(value));
     if (static_cast<double>(magnitude) > field.bound)
@@ -212,7 +212,7 @@ std::string CheckAngleText(std::string& text, double& value, int16_t fieldCode) 
 }
 
 std::string CheckHeightText(std::string& text, double& value, int16_t fieldCode) {
-    const bool altitude = fieldCode != 2; // any code but 2 is taken as the site altitude
+    const bool altitude = fieldCode != CODE_HEIGHT; // any other code is the site altitude
     const std::string name = altitude ? "Elevation" : "Height";
     RemoveLeadingBlanks(text);
     if (text.empty()) {

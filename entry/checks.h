@@ -10,13 +10,26 @@
 // double reads as the largest double and one too small as 0, so bounds refuse or accept it as
 // typed; digit groups of dates and times saturate at the largest 16-bit value.
 
-// Latitude (code 1), declination (2), elevation (3), longitude (4) or azimuth (5), in degrees.
-// Removes the text's leading blanks; on success the text becomes the normalised text (8
-// characters for codes 1 to 3, 9 for 4 and 5) and `value` the degrees read.
+// The field codes of CheckAngleText: which angle a text is.
+inline constexpr int16_t CODE_LATITUDE = 1;
+inline constexpr int16_t CODE_DECLINATION = 2;
+inline constexpr int16_t CODE_ELEVATION = 3;
+inline constexpr int16_t CODE_LONGITUDE = 4;
+inline constexpr int16_t CODE_AZIMUTH = 5;
+
+// The field codes of CheckHeightText.
+inline constexpr int16_t CODE_ALTITUDE = 1; // of the site, metres
+inline constexpr int16_t CODE_HEIGHT = 2;   // of the satellite, km
+
+// Latitude, declination, elevation, longitude or azimuth (CODE_*), in degrees. Removes the
+// text's leading blanks; on success the text becomes the normalised text (8 characters for
+// latitude, declination and elevation, 9 for longitude and azimuth) and `value` the degrees
+// read.
 [[nodiscard]] std::string CheckAngleText(std::string& text, double& value, int16_t fieldCode);
 
-// Site altitude in metres (code 1, normalised to 7 characters) or satellite height in km (code
-// 2, whole km right-aligned in 5). Removes leading blanks; on success normalises the text.
+// Site altitude in metres (CODE_ALTITUDE, normalised to 7 characters) or satellite height in km
+// (CODE_HEIGHT, whole km right-aligned in 5). Removes leading blanks; on success normalises the
+// text.
 [[nodiscard]] std::string CheckHeightText(std::string& text, double& value, int16_t fieldCode);
 
 // A date M/D/YYYY; on success `normalised` is MM/DD/YYYY. Sets February in `monthLengths` for

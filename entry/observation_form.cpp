@@ -3,6 +3,7 @@
 #include "entry/checks.h"
 #include "orbit/decimal.h"
 #include "orbit/time.h"
+#include "ui/form.h"
 #include "ui/toolkit.h"
 
 #include <algorithm>
@@ -13,8 +14,65 @@
 namespace {
 
 constexpr int FORM_WINDOW = 1;
+constexpr Rectangle FORM_AREA{3, 3, 23, 78}; // screen rows and columns of the interior
+
+// The edit fields, in the order of the focus cycle; observation 3 has no height field.
+constexpr int FIELD_LATITUDE = 1;
+constexpr int FIELD_LONGITUDE = 2;
+constexpr int FIELD_ALTITUDE = 3;
+constexpr int FIELD_DATE = 4;
+constexpr int FIELD_TIME = 5;
+constexpr int FIELD_DIRECTION1 = 6; // azimuth or right ascension
+constexpr int FIELD_DIRECTION2 = 7; // elevation or declination
+constexpr int FIELD_HEIGHT = 8;
+constexpr int FIELDS_WITH_HEIGHT = 8;
+constexpr int FIELDS_WITHOUT_HEIGHT = 7;
+// A re-edit in mode m (2 or more) starts on field m + 3: mode 2 on the time, 5 on the height.
+constexpr int REEDIT_FIELD_OFFSET = FIELD_TIME - ENTRY_REEDIT_TIME;
+
+constexpr EditPlace LATITUDE_PLACE{3, 13, 9, 8};
+constexpr EditPlace LONGITUDE_PLACE{3, 38, 10, 9};
+constexpr EditPlace ALTITUDE_PLACE{3, 64, 8, 7};
+constexpr EditPlace DATE_PLACE{8, 21, 11, 10};
+constexpr EditPlace TIME_PLACE{8, 58, 14, 13};
+constexpr EditPlace AZIMUTH_PLACE{13, 20, 10, 9};
+constexpr EditPlace RIGHT_ASCENSION_PLACE{13, 20, 14, 13};
+constexpr EditPlace DIRECTION2_PLACE{13, 63, 9, 8};
+constexpr EditPlace HEIGHT_PLACE{17, 64, 8, 7};
+// The boxes drawn round the fields; the first direction box is as wide as its hint.
+constexpr Rectangle LATITUDE_BOX{2, 12, 4, 22};
+constexpr Rectangle LONGITUDE_BOX{2, 37, 4, 48};
+constexpr Rectangle ALTITUDE_BOX{2, 63, 4, 72};
+constexpr Rectangle DATE_BOX{7, 20, 9, 32};
+constexpr Rectangle TIME_BOX{7, 57, 9, 72};
+constexpr Rectangle DIRECTION2_BOX{12, 62, 14, 72};
+constexpr Rectangle HEIGHT_BOX{16, 63, 18, 72};
+// Rules below the site, below the instant and above the buttons.
+constexpr int SITE_RULE_ROW = 5;
+constexpr int INSTANT_RULE_ROW = 10;
+constexpr int BUTTON_RULE_ROW = 20;
+
 constexpr int BUTTON_OK = 1;
 constexpr int BUTTON_CANCEL = 2;
+constexpr int BUTTON_COUNT = 2;
+constexpr int BUTTON_ROW = 21;
+constexpr int OK_COLUMN = 25;
+constexpr int CANCEL_COLUMN = 42;
+
+// The alerts of a refused field, screen rows and columns.
+constexpr Rectangle LATITUDE_ALERT{9, 5, 11, 35};
+constexpr Rectangle LONGITUDE_ALERT{9, 25, 11, 55};
+constexpr Rectangle ALTITUDE_ALERT{9, 45, 11, 75};
+constexpr Rectangle DATE_ALERT{14, 5, 16, 35};
+constexpr Rectangle TIME_ALERT{14, 45, 16, 75};
+constexpr Rectangle DIRECTION1_ALERT{19, 5, 21, 35};
+constexpr Rectangle DIRECTION2_ALERT{19, 45, 21, 75};
+constexpr Rectangle HEIGHT_ALERT{16, 30, 18, 60};
+constexpr Rectangle FORM_QUESTION_BOX{12, 10, 16, 70};
+constexpr Rectangle CANCEL_QUESTION_BOX{10, 20, 12, 60};
+constexpr int ANSWER_YES = 1;
+constexpr int ANSWER_FIRST_LABEL = 1;
+
 const std::string AZIMUTH_BLANKS(9, ' ');
 const std::string RIGHT_ASCENSION_BLANKS(13, ' ');
 
@@ -24,12 +82,6 @@ struct FormTexts {
     std::string direction1;
     std::string direction2;
     std::string height;
-};
-
-// Where the focus stands: on a button (1 OK, 2 Cancel) when `button` is not 0, else on `field`.
-struct Focus {
-    int button = 0;
-    int field = 0;
 };
 
 // The values of an accepted form, as the checks read them.
@@ -51,23 +103,17 @@ struct FormValues {
     double height = 0;     // km
 };
 
-// An alert box, screen positions.
-struct AlertBox {
-    int top, left, bottom, right;
-};
-
 void PrintAt(int row, int col, const std::string& text) {
     PlaceCursor(row, col);
-    PrintInWindow(2, text);
+    PrintInWindow(PRINT_WRAPPED, text);
 }
 
 // Window 1 with its rules, the site and instant hints, labels and boxes.
 void DrawFixedLayout(int16_t n) {
-    OpenWindow(FORM_WINDOW, 3, 3, 23, 78, 0, 7, 0, 7, 15, 0, 0, 0, -1, 2,
-               "Observation " + std::to_string(n));
-    DrawRule(5);
-    DrawRule(10);
-    DrawRule(20);
+    OpenDialogWindow(FORM_WINDOW, FORM_AREA, FRAME_DOUBLE, "Observation " + std::to_string(n));
+    DrawRule(SITE_RULE_ROW);
+    DrawRule(INSTANT_RULE_ROW);
+    DrawRule(BUTTON_RULE_ROW);
     PrintAt(1, 13, " DD.DDDD");
     PrintAt(1, 38, " DDD.DDDD");
     PrintAt(1, 64, "MMMM.MM");
@@ -78,11 +124,11 @@ void DrawFixedLayout(int16_t n) {
     PrintAt(6, 58, "HH:MM:SS.SSSS");
     PrintAt(8, 2, "Observation Date:");
     PrintAt(8, 39, "Observation Time:");
-    DrawBox(2, 12, 4, 22);
-    DrawBox(2, 37, 4, 48);
-    DrawBox(2, 63, 4, 72);
-    DrawBox(7, 20, 9, 32);
-    DrawBox(7, 57, 9, 72);
+    DrawBox(LATITUDE_BOX);
+    DrawBox(LONGITUDE_BOX);
+    DrawBox(ALTITUDE_BOX);
+    DrawBox(DATE_BOX);
+    DrawBox(TIME_BOX);
 }
 
 // The hints, labels and boxes of the two direction fields; the first box is as wide as its hint.
@@ -90,15 +136,15 @@ void DrawDirectionPart(bool azEl) {
     const std::string hint = azEl ? " DDD.DDDD" : "HH:MM:SS.SSSS";
     PrintAt(11, 20, hint);
     PrintAt(13, 2, azEl ? "        Azimuth:" : "Right Ascension:");
-    DrawBox(12, 19, 14, static_cast<int>(hint.size()) + 21);
+    DrawBox({12, 19, 14, static_cast<int>(hint.size()) + 21});
     PrintAt(11, 63, " DD.DDDD");
     PrintAt(13, 49, azEl ? "  Elevation:" : "Declination:");
-    DrawBox(12, 62, 14, 72);
+    DrawBox(DIRECTION2_BOX);
 }
 
 void DrawHeightPart() {
     PrintAt(17, 4, "Estimated Satellite Height above the Earth in Kilometers:");
-    DrawBox(16, 63, 18, 72);
+    DrawBox(HEIGHT_BOX);
 }
 
 // A site value as decimal text for its check. A whole number of 0 to 9 would be a single
@@ -115,85 +161,40 @@ std::string SiteValueText(double value) {
 void LoadSiteTexts(const Observation& observation, EntryCarryOver& carryOver) {
     double value = 0;
     carryOver.latitudeText = SiteValueText(observation.latitude);
-    std::ignore = CheckAngleText(carryOver.latitudeText, value, 1); // refused on accepting
+    std::ignore = CheckAngleText(carryOver.latitudeText, value, CODE_LATITUDE); // refused later
     carryOver.longitudeText = SiteValueText(observation.longitude);
-    std::ignore = CheckAngleText(carryOver.longitudeText, value, 4);
+    std::ignore = CheckAngleText(carryOver.longitudeText, value, CODE_LONGITUDE);
     carryOver.altitudeText = SiteValueText(observation.altitude);
-    std::ignore = CheckHeightText(carryOver.altitudeText, value, 1);
+    std::ignore = CheckHeightText(carryOver.altitudeText, value, CODE_ALTITUDE);
 }
 
 // Fields 1 to fieldCount from the current texts, and the OK and Cancel buttons.
 void AddControls(const EntryCarryOver& carryOver, const FormTexts& texts, bool azEl,
                  int fieldCount) {
-    AddEditField(1, carryOver.latitudeText, 3, 13, 0, 0, 9, 8);
-    AddEditField(2, carryOver.longitudeText, 3, 38, 0, 0, 10, 9);
-    AddEditField(3, carryOver.altitudeText, 3, 64, 0, 0, 8, 7);
-    AddEditField(4, carryOver.dateText, 8, 21, 0, 0, 11, 10);
-    AddEditField(5, carryOver.timeText, 8, 58, 0, 0, 14, 13);
-    AddEditField(6, texts.direction1, 13, 20, 0, 0, azEl ? 10 : 14, azEl ? 9 : 13);
-    AddEditField(7, texts.direction2, 13, 63, 0, 0, 9, 8);
-    if (fieldCount == 8)
-        AddEditField(8, texts.height, 17, 64, 0, 0, 8, 7);
-    AddButton(BUTTON_OK, 2, "OK", 21, 25, 0, 0, 1);
-    AddButton(BUTTON_CANCEL, 1, "Cancel", 21, 42, 0, 0, 1);
-}
-
-Focus TabForward(const Focus& focus, int fieldCount) {
-    if (focus.button == BUTTON_OK)
-        return {BUTTON_CANCEL, 0};
-    if (focus.button == BUTTON_CANCEL)
-        return {0, 1};
-    if (focus.field >= fieldCount)
-        return {BUTTON_OK, 0};
-    return {0, focus.field + 1};
-}
-
-Focus TabBackward(const Focus& focus, int fieldCount) {
-    if (focus.button == BUTTON_OK)
-        return {0, fieldCount};
-    if (focus.button == BUTTON_CANCEL)
-        return {BUTTON_OK, 0};
-    if (focus.field <= 1)
-        return {BUTTON_CANCEL, 0};
-    return {0, focus.field - 1};
+    AddEditField(FIELD_LATITUDE, carryOver.latitudeText, LATITUDE_PLACE);
+    AddEditField(FIELD_LONGITUDE, carryOver.longitudeText, LONGITUDE_PLACE);
+    AddEditField(FIELD_ALTITUDE, carryOver.altitudeText, ALTITUDE_PLACE);
+    AddEditField(FIELD_DATE, carryOver.dateText, DATE_PLACE);
+    AddEditField(FIELD_TIME, carryOver.timeText, TIME_PLACE);
+    AddEditField(FIELD_DIRECTION1, texts.direction1, azEl ? AZIMUTH_PLACE : RIGHT_ASCENSION_PLACE);
+    AddEditField(FIELD_DIRECTION2, texts.direction2, DIRECTION2_PLACE);
+    if (fieldCount == FIELDS_WITH_HEIGHT)
+        AddEditField(FIELD_HEIGHT, texts.height, HEIGHT_PLACE);
+    AddButton(BUTTON_OK, BUTTON_DEFAULT, "OK", BUTTON_ROW, OK_COLUMN);
+    AddButton(BUTTON_CANCEL, BUTTON_NORMAL, "Cancel", BUTTON_ROW, CANCEL_COLUMN);
 }
 
 // Runs the dialog from the first focus until the user asks to accept (true) or to cancel.
 bool AcceptRequested(int firstFocus, int fieldCount) {
-    Focus focus{0, firstFocus};
-    for (;;) {
-        RunDialog(focus.button, focus.field);
-        switch (DialogEvent(0)) {
-        case EVENT_BUTTON_CLICKED:
-            if (DialogEvent(1) == BUTTON_OK)
-                return true;
-            if (DialogEvent(1) == BUTTON_CANCEL)
-                return false;
-            break;
-        case EVENT_FIELD_CLICKED:
-            focus = {0, DialogEvent(2)};
-            break;
-        case EVENT_ENTER:
-            return focus.button != BUTTON_CANCEL;
-        case EVENT_TAB:
-            focus = TabForward(focus, fieldCount);
-            break;
-        case EVENT_SHIFT_TAB:
-            focus = TabBackward(focus, fieldCount);
-            break;
-        case EVENT_ESCAPE:
-            return false;
-        default:
-            break;
-        }
-    }
+    return RunForm({fieldCount, BUTTON_COUNT, BUTTON_CANCEL, false}, firstFocus) ==
+           FormAnswer::Accept;
 }
 
 // True when the check passed; otherwise its message is shown in the box given.
-bool Passes(const std::string& message, const AlertBox& box) {
+bool Passes(const std::string& message, const Rectangle& box) {
     if (message == "OK")
         return true;
-    std::ignore = ShowAlert(4, message, box.top, box.left, box.bottom, box.right, "OK", "", "");
+    std::ignore = ShowAlert(PRINT_CENTRED, message, box, "OK", "", "");
     return false;
 }
 
@@ -201,25 +202,27 @@ bool Passes(const std::string& message, const AlertBox& box) {
 // the refused field. Every text that passes is stored at once.
 int CheckSiteAndInstant(EntryCarryOver& carry, ObservationText& stored, FormValues& values,
                         MonthLengths& monthLengths) {
-    if (!Passes(CheckAngleText(carry.latitudeText, values.latitude, 1), {9, 5, 11, 35}))
-        return 1;
+    if (!Passes(CheckAngleText(carry.latitudeText, values.latitude, CODE_LATITUDE), LATITUDE_ALERT))
+        return FIELD_LATITUDE;
     stored.latitudeText = carry.latitudeText;
-    if (!Passes(CheckAngleText(carry.longitudeText, values.longitude, 4), {9, 25, 11, 55}))
-        return 2;
+    if (!Passes(CheckAngleText(carry.longitudeText, values.longitude, CODE_LONGITUDE),
+                LONGITUDE_ALERT))
+        return FIELD_LONGITUDE;
     stored.longitudeText = carry.longitudeText;
-    if (!Passes(CheckHeightText(carry.altitudeText, values.altitude, 1), {9, 45, 11, 75}))
-        return 3;
+    if (!Passes(CheckHeightText(carry.altitudeText, values.altitude, CODE_ALTITUDE),
+                ALTITUDE_ALERT))
+        return FIELD_ALTITUDE;
     stored.altitudeText = carry.altitudeText;
     std::string date;
     if (!Passes(CheckDateText(carry.dateText, values.year, values.month, values.day, date,
                               monthLengths),
-                {14, 5, 16, 35}))
-        return 4;
+                DATE_ALERT))
+        return FIELD_DATE;
     carry.dateText = stored.dateText = date;
     std::string time;
     if (!Passes(CheckTimeText(carry.timeText, values.hours, values.minutes, values.seconds, time),
-                {14, 45, 16, 75}))
-        return 5;
+                TIME_ALERT))
+        return FIELD_TIME;
     carry.timeText = stored.timeText = time;
     return 0;
 }
@@ -228,8 +231,9 @@ int CheckSiteAndInstant(EntryCarryOver& carry, ObservationText& stored, FormValu
 int CheckDirectionAndHeight(bool azEl, int fieldCount, FormTexts& texts, ObservationText& stored,
                             FormValues& values) {
     if (azEl) {
-        if (!Passes(CheckAngleText(texts.direction1, values.direction1, 5), {19, 5, 21, 35}))
-            return 6;
+        if (!Passes(CheckAngleText(texts.direction1, values.direction1, CODE_AZIMUTH),
+                    DIRECTION1_ALERT))
+            return FIELD_DIRECTION1;
         stored.azimuthText = texts.direction1;
         stored.rightAscensionText = RIGHT_ASCENSION_BLANKS;
     } else {
@@ -237,18 +241,19 @@ int CheckDirectionAndHeight(bool azEl, int fieldCount, FormTexts& texts, Observa
         if (!Passes(CheckTimeText(texts.direction1, values.rightAscensionHours,
                                   values.rightAscensionMinutes, values.rightAscensionSeconds,
                                   rightAscension),
-                    {19, 5, 21, 35}))
-            return 6;
+                    DIRECTION1_ALERT))
+            return FIELD_DIRECTION1;
         texts.direction1 = stored.rightAscensionText = rightAscension;
         stored.azimuthText = AZIMUTH_BLANKS;
     }
-    if (!Passes(CheckAngleText(texts.direction2, values.direction2, azEl ? 3 : 2),
-                {19, 45, 21, 75}))
-        return 7;
+    if (!Passes(CheckAngleText(texts.direction2, values.direction2,
+                               azEl ? CODE_ELEVATION : CODE_DECLINATION),
+                DIRECTION2_ALERT))
+        return FIELD_DIRECTION2;
     stored.elevationOrDeclinationText = texts.direction2;
-    if (fieldCount == 8) {
-        if (!Passes(CheckHeightText(texts.height, values.height, 2), {16, 30, 18, 60}))
-            return 8;
+    if (fieldCount == FIELDS_WITH_HEIGHT) {
+        if (!Passes(CheckHeightText(texts.height, values.height, CODE_HEIGHT), HEIGHT_ALERT))
+            return FIELD_HEIGHT;
         stored.heightText = texts.height;
     }
     return 0;
@@ -265,13 +270,13 @@ void StoreObservation(const FormValues& values, bool azEl, int fieldCount,
                    values.day + HmsToDayFraction(values.hours, values.minutes, values.seconds));
     observation.julianDayNumber = instant.julianDayNumber;
     observation.dayFraction = instant.dayFraction;
-    observation.azElForm = azEl ? -1 : 0;
+    observation.azElForm = azEl ? AZ_EL_FORM : RA_DEC_FORM;
     observation.azimuthOrRightAscension =
         azEl ? values.direction1
              : HmsToDegrees(values.rightAscensionHours, values.rightAscensionMinutes,
                             values.rightAscensionSeconds);
     observation.elevationOrDeclination = values.direction2;
-    observation.heightEstimate = fieldCount == 8 ? values.height : 0;
+    observation.heightEstimate = fieldCount == FIELDS_WITH_HEIGHT ? values.height : 0;
 }
 
 // Texts of a new entry; returns the first focus. Observations 2 and 3 keep the carried site,
@@ -279,17 +284,17 @@ void StoreObservation(const FormValues& values, bool azEl, int fieldCount,
 int NewEntryTexts(int16_t n, int16_t entryMode, const Observation& observation,
                   EntryCarryOver& carry) {
     if (n != 1)
-        return 5;
+        return FIELD_TIME;
     carry.dateText.clear();
     carry.timeText.clear();
-    if (entryMode != 0) {
+    if (entryMode != ENTRY_NEW_SITE_TYPED) {
         LoadSiteTexts(observation, carry);
-        return 4;
+        return FIELD_DATE;
     }
     carry.latitudeText.clear();
     carry.longitudeText.clear();
     carry.altitudeText.clear();
-    return 1;
+    return FIELD_LATITUDE;
 }
 
 // Texts of a re-edit from those stored; returns true for the azimuth form, which a blank
@@ -308,19 +313,20 @@ bool ReEditTexts(const ObservationText& stored, EntryCarryOver& carry, FormTexts
 
 // The texts of fields 1 to fieldCount as the user left them.
 void ReadFields(int fieldCount, EntryCarryOver& carry, FormTexts& texts) {
-    carry.latitudeText = EditFieldText(1);
-    carry.longitudeText = EditFieldText(2);
-    carry.altitudeText = EditFieldText(3);
-    carry.dateText = EditFieldText(4);
-    carry.timeText = EditFieldText(5);
-    texts.direction1 = EditFieldText(6);
-    texts.direction2 = EditFieldText(7);
-    if (fieldCount == 8)
-        texts.height = EditFieldText(8);
+    carry.latitudeText = EditFieldText(FIELD_LATITUDE);
+    carry.longitudeText = EditFieldText(FIELD_LONGITUDE);
+    carry.altitudeText = EditFieldText(FIELD_ALTITUDE);
+    carry.dateText = EditFieldText(FIELD_DATE);
+    carry.timeText = EditFieldText(FIELD_TIME);
+    texts.direction1 = EditFieldText(FIELD_DIRECTION1);
+    texts.direction2 = EditFieldText(FIELD_DIRECTION2);
+    if (fieldCount == FIELDS_WITH_HEIGHT)
+        texts.height = EditFieldText(FIELD_HEIGHT);
 }
 
 bool CancelConfirmed() {
-    return ShowAlert(4, "Cancel the Data Entry Process??", 10, 20, 12, 60, "YES", "NO", "") == 1;
+    return ShowAlert(PRINT_CENTRED, "Cancel the Data Entry Process??", CANCEL_QUESTION_BOX, "YES",
+                     "NO", "") == ANSWER_YES;
 }
 
 } // namespace
@@ -329,11 +335,11 @@ int16_t ChooseObservationForm(EntryCarryOver& carryOver) {
     const std::string text = "Choose the form of the data entry for THIS observation.|"
                              "<RA/D>  for Right Ascension and Declination.|"
                              "<Az/El>  for Azimuth and Elevation|";
-    const bool azElFirst = carryOver.lastFormAzEl == -1;
-    const int answer = ShowAlert(4, text, 12, 10, 16, 70, azElFirst ? "Az/El" : "RA/D",
-                                 azElFirst ? "RA/D" : "Az/El", "");
-    const bool azEl = (answer == 1) == azElFirst;
-    carryOver.lastFormAzEl = azEl ? -1 : 0;
+    const bool azElFirst = carryOver.lastFormAzEl == AZ_EL_FORM;
+    const int answer = ShowAlert(PRINT_CENTRED, text, FORM_QUESTION_BOX,
+                                 azElFirst ? "Az/El" : "RA/D", azElFirst ? "RA/D" : "Az/El", "");
+    const bool azEl = (answer == ANSWER_FIRST_LABEL) == azElFirst;
+    carryOver.lastFormAzEl = azEl ? AZ_EL_FORM : RA_DEC_FORM;
     return carryOver.lastFormAzEl;
 }
 
@@ -341,20 +347,21 @@ int16_t EnterObservation(int16_t n, int16_t entryMode, Observation& observation,
                          MonthLengths& monthLengths) {
     ObservationText& stored = entry.texts[static_cast<std::size_t>(n - 1)];
     EntryCarryOver& carry = entry.carryOver;
-    SetColours(7, 0, 0);
+    SetColours(WHITE, BLACK, BLACK);
     ClearScreen();
-    const int fieldCount = n == 3 ? 7 : 8;
-    const bool reEdit = entryMode >= 2;
+    const int fieldCount = n == 3 ? FIELDS_WITHOUT_HEIGHT : FIELDS_WITH_HEIGHT;
+    const bool reEdit = entryMode >= ENTRY_REEDIT_TIME;
     FormTexts texts;
     bool azEl = false;
-    int firstFocus = reEdit ? entryMode + 3 : NewEntryTexts(n, entryMode, observation, carry);
+    int firstFocus =
+        reEdit ? entryMode + REEDIT_FIELD_OFFSET : NewEntryTexts(n, entryMode, observation, carry);
     if (reEdit)
         azEl = ReEditTexts(stored, carry, texts);
     DrawFixedLayout(n);
     if (!reEdit)
-        azEl = ChooseObservationForm(carry) == -1;
+        azEl = ChooseObservationForm(carry) == AZ_EL_FORM;
     DrawDirectionPart(azEl);
-    if (fieldCount == 8)
+    if (fieldCount == FIELDS_WITH_HEIGHT)
         DrawHeightPart();
     firstFocus = std::min(firstFocus, fieldCount);
     for (;;) {

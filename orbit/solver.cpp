@@ -126,7 +126,7 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
         component = CheckedDivide(component, Finite(length2 * length1));
     const double q = VecDot(reduced.los[2], state.w);
     if (std::fabs(q) < PLANE_TEST)
-        return {0.0, 0.0, -1};
+        return {0.0, 0.0, STATUS_IN_PLANE};
     // The third position: where the third line of sight meets that plane.
     const double rho3 = std::fabs(CheckedDivide(VecDot(reduced.siteVector[2], state.w), q));
     state.rv3 = VecSub(VecScale(reduced.los[2], rho3), reduced.siteVector[2]);

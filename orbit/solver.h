@@ -22,6 +22,8 @@ struct OrbitState {
 
 // One residual evaluation: time residuals in canonical units and a status: 0 success, -1 the
 // third line of sight parallel to the orbit plane, 5, 6 or 11 the arithmetic error that ended it.
+inline constexpr int16_t STATUS_IN_PLANE = -1; // line of sight 3 parallel to the orbit plane
+
 struct Residuals {
     double f1 = 0;
     double f2 = 0;

@@ -6,19 +6,22 @@
 
 namespace {
 
+constexpr Rectangle OUTPUT_AREA{3, 3, 23, 78}; // screen rows and columns of the interior
+constexpr int RULE_ROW = 7;                    // between the results and the save offer
+
 void PrintAt(int row, int column, const std::string& text) {
     PlaceCursor(row, column);
-    PrintInWindow(2, text);
+    PrintInWindow(PRINT_WRAPPED, text);
 }
 
 } // namespace
 
 void ShowResults(const ElementSet& elements) {
-    SetColours(7, 0, 0);
+    SetColours(WHITE, BLACK, BLACK);
     ClearScreen();
     const ResultTexts texts = MakeResultTexts(elements);
-    OpenWindow(1, 3, 3, 23, 78, 0, 7, 0, 7, 15, 0, 0, 0, -1, 2, "Output Data");
-    DrawRule(7);
+    OpenDialogWindow(OUTPUT_WINDOW, OUTPUT_AREA, FRAME_DOUBLE, "Output Data");
+    DrawRule(RULE_ROW);
     PrintAt(2, 26, "Epoch: " + std::string(" ") + texts.year + " " + texts.day);
     PrintAt(3, 9, "Mean Motion: " + texts.meanMotion);
     PrintAt(4, 9, "Mean Anomaly: " + texts.meanAnomaly);

@@ -3,6 +3,7 @@
 #include "orbit/errors.h"
 #include "results/element_file.h"
 #include "results/filespec.h"
+#include "ui/form.h"
 #include "ui/toolkit.h"
 
 #include <cstring>
@@ -10,81 +11,59 @@
 
 namespace {
 
+// The form in the "Output Data" window, below its rule: the fields in the boxes drawn round
+// them, the buttons on the last row.
+constexpr int FIELD_NAME = 1;
+constexpr int FIELD_IDENTIFIER = 2;
+constexpr int FIELD_FILE_SPEC = 3;
+constexpr EditPlace NAME_PLACE{9, 51, 21, 20};
+constexpr EditPlace IDENTIFIER_PLACE{12, 65, 7, 6};
+constexpr EditPlace FILE_SPEC_PLACE{17, 19, 39, 38};
+constexpr Rectangle NAME_BOX{8, 50, 10, 72};
+constexpr Rectangle IDENTIFIER_BOX{11, 64, 13, 72};
+constexpr Rectangle FILE_SPEC_BOX{16, 18, 18, 58};
+constexpr int RULE_ROW = 20;
+constexpr int BUTTON_ROW = 21;
+constexpr int BUTTON_OK = 1;
+constexpr int BUTTON_CANCEL = 2;
+constexpr int OK_COLUMN = 25;
+constexpr int CANCEL_COLUMN = 42;
+constexpr FormControls SAVE_FORM{3, 2, BUTTON_CANCEL, false};
+// The alerts, screen rows and columns, and the answers they are asked for.
+constexpr Rectangle SAVE_QUESTION_BOX{12, 24, 14, 56};
+constexpr Rectangle CANCEL_QUESTION_BOX{14, 20, 16, 60};
+constexpr Rectangle NAME_ALERT_BOX{9, 25, 11, 55};
+constexpr Rectangle FILE_ERROR_BOX{10, 20, 12, 60};
+constexpr int ANSWER_NO = 2;
+constexpr int ANSWER_YES = 1;
+
 // The texts of the form and the edit field that gets the focus when it is shown.
 struct SaveForm {
     std::string name;       // up to 20 characters
     std::string identifier; // up to 6 characters
     std::string fileSpec;   // up to 38 characters
-    int currentField = 1;   // 1..3
+    int currentField = FIELD_NAME;
 };
-
-enum class FormAnswer { Accept, Cancel };
-
-// The focus cycle of Tab: fields 1, 2 and 3, then the buttons "OK" and "Cancel".
-struct Focus {
-    int button = 0; // 0 when the focus is on a field
-    int field = 1;
-};
-
-int FocusPosition(const Focus& focus) {
-    return focus.button == 0 ? focus.field - 1 : focus.button + 2;
-}
-
-Focus FocusAt(int position) {
-    const int p = ((position % 5) + 5) % 5;
-    return p < 3 ? Focus{0, p + 1} : Focus{p - 2, 1};
-}
 
 void DrawFixedPart() {
     PlaceCursor(9, 6);
-    PrintInWindow(2, "Choose a name for the unknown satellite: ");
-    DrawBox(8, 50, 10, 72);
+    PrintInWindow(PRINT_WRAPPED, "Choose a name for the unknown satellite: ");
+    DrawBox(NAME_BOX);
     PlaceCursor(12, 6);
-    PrintInWindow(2, "Select a NORAD-style identifier (6 characters): ");
-    DrawBox(11, 64, 13, 72);
+    PrintInWindow(PRINT_WRAPPED, "Select a NORAD-style identifier (6 characters): ");
+    DrawBox(IDENTIFIER_BOX);
     PlaceCursor(15, 19);
-    PrintInWindow(2, "Enter the FILESPEC for the data file: ");
-    DrawBox(16, 18, 18, 58);
+    PrintInWindow(PRINT_WRAPPED, "Enter the FILESPEC for the data file: ");
+    DrawBox(FILE_SPEC_BOX);
 }
 
 void ShowForm(const SaveForm& form) {
-    AddEditField(1, form.name, 9, 51, 0, 0, 21, 20);
-    AddEditField(2, form.identifier, 12, 65, 0, 0, 7, 6);
-    AddEditField(3, form.fileSpec, 17, 19, 0, 0, 39, 38);
-    DrawRule(20);
-    AddButton(1, 2, "OK", 21, 25, 0, 0, 1);
-    AddButton(2, 1, "Cancel", 21, 42, 0, 0, 1);
-}
-
-// Runs the form's controls until the user accepts or asks to cancel.
-FormAnswer RunForm(int currentField) {
-    Focus focus{0, currentField};
-    for (;;) {
-        RunDialog(focus.button, focus.field);
-        switch (DialogEvent(0)) {
-        case EVENT_FIELD_CLICKED:
-            focus = Focus{0, DialogEvent(2)};
-            break;
-        case EVENT_TAB:
-            focus = FocusAt(FocusPosition(focus) + 1);
-            break;
-        case EVENT_SHIFT_TAB:
-            focus = FocusAt(FocusPosition(focus) - 1);
-            break;
-        case EVENT_ENTER:
-            return focus.button == 2 ? FormAnswer::Cancel : FormAnswer::Accept;
-        case EVENT_BUTTON_CLICKED:
-            if (DialogEvent(1) == 1)
-                return FormAnswer::Accept;
-            if (DialogEvent(1) == 2)
-                return FormAnswer::Cancel;
-            break;
-        case EVENT_ESCAPE:
-            return FormAnswer::Cancel;
-        default:
-            break;
-        }
-    }
+    AddEditField(FIELD_NAME, form.name, NAME_PLACE);
+    AddEditField(FIELD_IDENTIFIER, form.identifier, IDENTIFIER_PLACE);
+    AddEditField(FIELD_FILE_SPEC, form.fileSpec, FILE_SPEC_PLACE);
+    DrawRule(RULE_ROW);
+    AddButton(BUTTON_OK, BUTTON_DEFAULT, "OK", BUTTON_ROW, OK_COLUMN);
+    AddButton(BUTTON_CANCEL, BUTTON_NORMAL, "Cancel", BUTTON_ROW, CANCEL_COLUMN);
 }
 
 // The name part of a file specification as the name check judges it: at most its first 12
@@ -98,7 +77,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 }
 
 void ShowFileError(const std::string& text) {
-    std::ignore = ShowAlert(4, text, 10, 20, 12, 60, "OK", "", ""); // one button: any answer
+    std::ignore = ShowAlert(PRINT_CENTRED, text, FILE_ERROR_BOX, "OK", "", ""); // one button
 }
 
 // Counts the matches, as a save does before it opens, then appends the lines.
@@ -119,27 +98,29 @@ std::string SaveErrorText(const RuntimeError& error) {
 }
 
 void OfferToSave(const ResultTexts& texts) {
-    if (ShowAlert(4, "Do you wish to save these data?", 12, 24, 14, 56, "Yes", "No", "") == 2)
+    if (ShowAlert(PRINT_CENTRED, "Do you wish to save these data?", SAVE_QUESTION_BOX, "Yes", "No",
+                  "") == ANSWER_NO)
         return;
     DrawFixedPart();
     SaveForm form;
     for (;;) {
         ShowForm(form);
-        if (RunForm(form.currentField) == FormAnswer::Cancel) {
-            if (ShowAlert(4, "Cancel the Data Saving Process??", 14, 20, 16, 60, "YES", "NO", "") ==
-                1) {
-                CloseWindow(1);
+        if (RunForm(SAVE_FORM, form.currentField) == FormAnswer::Cancel) {
+            if (ShowAlert(PRINT_CENTRED, "Cancel the Data Saving Process??", CANCEL_QUESTION_BOX,
+                          "YES", "NO", "") == ANSWER_YES) {
+                CloseWindow(OUTPUT_WINDOW);
                 return;
             }
             continue; // the form again, from the texts last read
         }
-        form.name = EditFieldText(1);
-        form.identifier = EditFieldText(2);
-        form.fileSpec = EditFieldText(3);
+        form.name = EditFieldText(FIELD_NAME);
+        form.identifier = EditFieldText(FIELD_IDENTIFIER);
+        form.fileSpec = EditFieldText(FIELD_FILE_SPEC);
         const std::string check = CheckFileName(NamePart(form.fileSpec));
         if (check != "OK") {
-            std::ignore = ShowAlert(4, check, 9, 25, 11, 55, "OK", "", ""); // one button
-            form.currentField = 3;
+            std::ignore =
+                ShowAlert(PRINT_CENTRED, check, NAME_ALERT_BOX, "OK", "", ""); // one button
+            form.currentField = FIELD_FILE_SPEC;
             continue;
         }
         try {
@@ -153,7 +134,7 @@ void OfferToSave(const ResultTexts& texts) {
             // after what was typed and the fields take more.
             form.name = WithoutTrailingBlanks(form.name);
             form.identifier = WithoutTrailingBlanks(form.identifier);
-            form.currentField = 3;
+            form.currentField = FIELD_FILE_SPEC;
         }
     }
 }

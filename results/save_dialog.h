@@ -3,6 +3,9 @@
 #include "orbit/errors.h"
 #include "results/format.h"
 
+// The number of the "Output Data" window, which ShowResults opens and the save offer works in.
+inline constexpr int OUTPUT_WINDOW = 1;
+
 // The offer to save the results, in the "Output Data" window that is open: the question, then
 // the form for the name, the identifier and the file specification, until the lines are saved,
 // the user declines or the saving is cancelled (which closes window 1). A file error shows its

@@ -2,6 +2,7 @@
 
 #include "orbit/errors.h"
 #include "results/filespec.h"
+#include "ui/form.h"
 #include "ui/toolkit.h"
 
 #include <tuple>
@@ -10,45 +11,39 @@
 namespace {
 
 const std::string FRESH_PATTERN = "*.SIT";
+constexpr int FILESPEC_WINDOW = 1;
+constexpr Rectangle FILESPEC_AREA{8, 16, 15, 64}; // screen rows and columns of the interior
+constexpr int PATTERN_FIELD = 1;
+constexpr EditPlace PATTERN_PLACE{4, 9, 23, 22};
+constexpr Rectangle PATTERN_BOX{3, 8, 5, 42}; // drawn around the pattern field
+constexpr int RULE_ROW = 7;
+constexpr int BUTTON_ROW = 8;
+constexpr int BUTTON_OK = 1;
+constexpr int OK_COLUMN = 19;
+// One field and the button OK; space on OK presses it.
+constexpr FormControls PATTERN_FORM{1, 1, 0, true};
+constexpr Rectangle FILE_ERROR_BOX{10, 20, 12, 60};
+constexpr Rectangle NO_MATCH_BOX{10, 10, 12, 70};
+constexpr Rectangle LOAD_OFFER_BOX{12, 10, 16, 70};
+constexpr int ANSWER_LOAD = 1; // the answers of ShowAlert: the label chosen
+constexpr int ANSWER_NO = 2;
+constexpr int ANSWER_TRY_AGAIN = 1;
 
 // Window 1, "FileSpec", with its heading and the box around the pattern field.
 void OpenFileSpecWindow() {
-    OpenWindow(1, 8, 16, 15, 64, 0, 7, 0, 7, 15, 0, 0, 0, -1, 1, "FileSpec");
+    OpenDialogWindow(FILESPEC_WINDOW, FILESPEC_AREA, FRAME_SINGLE, "FileSpec");
     PlaceCursor(2, 2);
-    PrintInWindow(4, "Enter the FileSpec for the Observer's Site");
-    DrawBox(3, 8, 5, 42);
+    PrintInWindow(PRINT_CENTRED, "Enter the FileSpec for the Observer's Site");
+    DrawBox(PATTERN_BOX);
 }
 
 // The pattern field holding `pattern` and the default button "OK", run until the entry is
 // accepted (Enter, a click on OK, space on OK): true; or Escape: false.
 bool EnterPattern(const std::string& pattern) {
-    AddEditField(1, pattern, 4, 9, 0, 0, 23, 22);
-    DrawRule(7);
-    AddButton(1, 2, "OK", 8, 19, 0, 0, 1);
-    bool onButton = false; // the focus starts on the field
-    while (true) {
-        RunDialog(onButton ? 1 : 0, onButton ? 0 : 1);
-        switch (DialogEvent(0)) {
-        case EVENT_BUTTON_CLICKED:
-        case EVENT_ENTER:
-            return true;
-        case EVENT_SPACE:
-            if (onButton)
-                return true;
-            break;
-        case EVENT_FIELD_CLICKED:
-            onButton = false;
-            break;
-        case EVENT_TAB:
-        case EVENT_SHIFT_TAB:
-            onButton = !onButton;
-            break;
-        case EVENT_ESCAPE:
-            return false;
-        default:
-            break;
-        }
-    }
+    AddEditField(PATTERN_FIELD, pattern, PATTERN_PLACE);
+    DrawRule(RULE_ROW);
+    AddButton(BUTTON_OK, BUTTON_DEFAULT, "OK", BUTTON_ROW, OK_COLUMN);
+    return RunForm(PATTERN_FORM, PATTERN_FIELD) == FormAnswer::Accept;
 }
 
 // How the pattern entry ended.
@@ -67,14 +62,15 @@ PatternOutcome ListMatches(const std::string& pattern, std::vector<std::string>&
         const std::string text = FileSpecificationErrorText(error.number);
         if (text.empty())
             throw;
-        std::ignore = ShowAlert(4, text, 10, 20, 12, 60, "OK", "", ""); // one button: go back
+        std::ignore = ShowAlert(PRINT_CENTRED, text, FILE_ERROR_BOX, "OK", "", ""); // go back
         return PatternOutcome::Again;
     }
     if (!names.empty())
         return PatternOutcome::Listed;
-    const int answer = ShowAlert(4, "No match to your file specification could be found.", 10, 10,
-                                 12, 70, "Try Again", "Cancel", "");
-    return answer == 1 ? PatternOutcome::Again : PatternOutcome::Cancelled;
+    const int answer =
+        ShowAlert(PRINT_CENTRED, "No match to your file specification could be found.",
+                  NO_MATCH_BOX, "Try Again", "Cancel", "");
+    return answer == ANSWER_TRY_AGAIN ? PatternOutcome::Again : PatternOutcome::Cancelled;
 }
 
 } // namespace
@@ -90,29 +86,29 @@ SiteFileChoice ChooseSiteFile() {
                 outcome = PatternOutcome::Cancelled;
                 break;
             }
-            pattern = EditFieldText(1);
+            pattern = EditFieldText(PATTERN_FIELD);
             outcome = ListMatches(pattern, names);
         }
         if (outcome == PatternOutcome::Cancelled) {
-            CloseWindow(1);
+            CloseWindow(FILESPEC_WINDOW);
             return {};
         }
         const int chosen = ChooseFromList(names, static_cast<int>(names.size()));
-        CloseWindow(1);
+        CloseWindow(FILESPEC_WINDOW);
         if (chosen >= 1 && chosen <= static_cast<int>(names.size()))
             return {true, PathPart(pattern) + names[static_cast<std::size_t>(chosen) - 1]};
     }
 }
 
 void SelectSite(bool& loadWanted, bool& siteLoaded, ObservingSite& siteValues) {
-    const int answer = ShowAlert(4,
+    const int answer = ShowAlert(PRINT_CENTRED,
                                  "You may load the Observing Site Latitude, Longitude|"
                                  "and Elevation information from an existing disk file.|"
                                  "Select Load or No.|",
-                                 12, 10, 16, 70, "Load", "No", "");
-    if (answer == 1)
+                                 LOAD_OFFER_BOX, "Load", "No", "");
+    if (answer == ANSWER_LOAD)
         loadWanted = true;
-    else if (answer == 2)
+    else if (answer == ANSWER_NO)
         loadWanted = false;
     if (!loadWanted)
         return;
