@@ -1,6 +1,5 @@
 #include "observations/line_reader.h"
 
-#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -56,6 +55,13 @@ bool AllBlank(const Columns& line, std::size_t first, std::size_t last) {
     return true;
 }
 
+// 10^exponent for the exponents of the fields, -8 to 8, from a table.
+double PowerOfTen(int exponent) {
+    static constexpr double POWERS[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1,
+                                        1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8};
+    return POWERS[exponent + 8];
+}
+
 // The value of columns first..last as a number with `decimals` implied decimals, each digit at
 // its fixed place and blanks counted as zeros (digits not reported); nullopt when a column holds
 // anything else.
@@ -68,7 +74,7 @@ std::optional<double> FixedDecimal(const Columns& line, std::size_t first, std::
             return std::nullopt;
         value = value * 10 + (IsBlank(c) ? 0 : c - '0');
     }
-    return value / std::pow(10.0, decimals);
+    return value / PowerOfTen(decimals);
 }
 
 // The whole number in columns first..last, all digits.
@@ -196,12 +202,13 @@ Field Problem(std::string message) {
     return {false, std::move(message)};
 }
 
-// The UTC date and time into `m`: year, month, day already whole numbers; the time's seconds
-// from columns first..last with `decimals` decimals after the two seconds digits.
-Field SetDate(Measurement& m, int year, int month, int day, const std::string& dateMessage) {
+// The UTC date into `m`, from whole numbers written in columns first..last, which `what`
+// names in a message.
+Field SetDate(Measurement& m, int year, int month, int day, const Columns& line, std::size_t first,
+              std::size_t last, const char* what) {
     const std::string problem = DateProblem(year, month, day);
     if (!problem.empty())
-        return Problem(dateMessage + " " + problem);
+        return Problem(std::string(what) + " \"" + Text(line, first, last) + "\" " + problem);
     m.year = static_cast<int16_t>(year);
     m.month = static_cast<int16_t>(month);
     m.day = static_cast<int16_t>(day);
@@ -234,15 +241,16 @@ Field SetAngles(Measurement& m, const Columns& line, std::size_t first1, std::st
     const std::size_t last1 = first1 + picture1.size() - 1;
     const std::size_t first2 = sign + 1, last2 = sign + picture2.size();
     const bool azimuth = m.kind == AngleKind::AzimuthElevation;
-    const std::string name1 = azimuth ? "azimuth" : "right ascension";
-    const std::string name2 = azimuth ? "elevation" : "declination";
+    const char* name1 = azimuth ? "azimuth" : "right ascension";
+    const char* name2 = azimuth ? "elevation" : "declination";
     const std::optional<double> angle1 = PictureAngle(line, first1, picture1);
     if (!angle1 || AllBlank(line, first1, last1) || (azimuth && *angle1 >= 360))
         return Problem(
             FieldMessage(name1, line, first1, last1, "is not an angle " + std::string(picture1)));
     const char signChar = At(line, sign);
     if (signChar != '+' && signChar != '-' && (signRequired || !IsBlank(signChar)))
-        return Problem(FieldMessage("sign of the " + name2, line, sign, sign, "is not + or -"));
+        return Problem(
+            FieldMessage(std::string("sign of the ") + name2, line, sign, sign, "is not + or -"));
     const std::optional<double> angle2 = PictureAngle(line, first2, picture2);
     if (!angle2 || AllBlank(line, first2, last2) || *angle2 > 90)
         return Problem(FieldMessage(name2, line, first2, last2,
@@ -316,7 +324,7 @@ std::optional<double> Uncertainty(const Columns& line, std::size_t first) {
     const std::optional<int> code = WholeNumber(line, first, first + 1);
     if (!code)
         return std::nullopt;
-    return (*code / 10) * std::pow(10.0, *code % 10 - 8);
+    return (*code / 10) * PowerOfTen(*code % 10 - 8);
 }
 
 // International designator of IOD columns 7-15 ("96 029C" -> "96029C"); empty when blank.
@@ -380,12 +388,14 @@ LineReading ReadIodLine(const Columns& line, Measurement m) {
     const std::optional<int> day = WholeNumber(line, 30, 31);
     if (!year || !month || !day)
         return Malformed(FieldMessage("IOD date", line, 24, 31, "is not YYYYMMDD"));
-    for (const Field& field :
-         {SetDate(m, *year, *month, *day, "IOD date \"" + Text(line, 24, 31) + "\""),
-          SetTime(m, line, 32, 3, "IOD time"), SetEpochCode(m, line, 46),
-          SetAngles(m, line, 48, layout.first, 55, layout.second, true)})
-        if (!field.ok)
-            return Malformed(field.message);
+    if (Field f = SetDate(m, *year, *month, *day, line, 24, 31, "IOD date"); !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetTime(m, line, 32, 3, "IOD time"); !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetEpochCode(m, line, 46); !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetAngles(m, line, 48, layout.first, 55, layout.second, true); !f.ok)
+        return Malformed(std::move(f.message));
     const std::optional<double> timeSigma = Uncertainty(line, 42);
     if (!timeSigma)
         return Malformed(FieldMessage("IOD time uncertainty", line, 42, 43, "is not MX"));
@@ -464,13 +474,16 @@ LineReading ReadUkLine(const Columns& line, Measurement m) {
     m.kind = layout.kind;
     m.refracted = layout.refracted;
     const int year = FullYear(*WholeNumber(line, 12, 13));
-    for (const Field& field :
-         {SetDate(m, year, *WholeNumber(line, 14, 15), *WholeNumber(line, 16, 17),
-                  "UK date \"" + Text(line, 12, 17) + "\""),
-          SetTime(m, line, 18, 4, "UK time"), SetEpochCode(m, line, 55),
-          SetAngles(m, line, 35, layout.first, 43, layout.second, false)})
-        if (!field.ok)
-            return Malformed(field.message);
+    if (Field f = SetDate(m, year, *WholeNumber(line, 14, 15), *WholeNumber(line, 16, 17), line, 12,
+                          17, "UK date");
+        !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetTime(m, line, 18, 4, "UK time"); !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetEpochCode(m, line, 55); !f.ok)
+        return Malformed(std::move(f.message));
+    if (Field f = SetAngles(m, line, 35, layout.first, 43, layout.second, false); !f.ok)
+        return Malformed(std::move(f.message));
     const std::optional<double> timeSigma = FixedDecimal(line, 28, 32, 4);
     if (!timeSigma)
         return Malformed(FieldMessage("UK time accuracy", line, 28, 32, "is not Sssss"));
