@@ -54,7 +54,9 @@ struct LineReading {
 // M x 10^(X-8) (IOD), with the unit of the angle format: arcsec (1, 4), arcmin (2, 5), degrees
 // (3, 6, 7); UK accuracy with its implied point in the unit of the position code; RDE from the
 // header. A blank IOD or UK epoch code reads as 0 (of date); codes 7-9 are malformed.
+// Elevations count as corrected for refraction except under UK codes 7-9 (IOD does not say).
 // Two-digit years (UK, RDE) are 1957-2056. Years outside 1957-2099 are malformed.
 // Numeric UK and RDE pieces become letters as in designators, skipping I and O (01 A, 08 H,
-// 09 J, 24 Z, 25 AA). Never throws, whatever the bytes.
+// 09 J, 24 Z, 25 AA); UK and RDE lines carry no catalogue number (object stays empty).
+// Never throws, whatever the bytes.
 [[nodiscard]] LineReading ReadObservationLine(std::string_view line, ReaderState& state);
