@@ -6,6 +6,7 @@
 #include "ui/toolkit.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ inline const Key Key::Other{KeyCode::Other};
 [[nodiscard]] Key Wheel(bool up, int row, int column);
 // The keys that type `text`, one character each.
 [[nodiscard]] std::vector<Key> Type(const std::string& text);
+// The keys of several steps, one after another.
+[[nodiscard]] std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps);
+// Appends `more` to `keys`.
+void Append(std::vector<Key>& keys, const std::vector<Key>& more);
 
 // Thrown when input is wanted and none can come: no backend is set, or the headless backend's
 // script has run dry.

@@ -25,13 +25,6 @@ std::string RowsText(const ScreenCells& screen, int top, int left, int bottom, i
 
 } // namespace
 
-std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps) {
-    std::vector<Key> keys;
-    for (const std::vector<Key>& step : steps)
-        keys.insert(keys.end(), step.begin(), step.end());
-    return keys;
-}
-
 HeadlessScreen::HeadlessScreen(std::vector<Key> keys) : keys_(std::move(keys)) {
     UseBackend(this);
     shown_ = CurrentScreen();

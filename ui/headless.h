@@ -6,12 +6,8 @@
 
 #include "ui/backend.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
-
-// The keys of several steps, one after another.
-[[nodiscard]] std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps);
 
 class HeadlessScreen : public Backend {
   public:

@@ -22,3 +22,14 @@ std::vector<Key> Type(const std::string& text) {
         keys.push_back(Char(c));
     return keys;
 }
+
+std::vector<Key> Keys(std::initializer_list<std::vector<Key>> steps) {
+    std::vector<Key> keys;
+    for (const std::vector<Key>& step : steps)
+        Append(keys, step);
+    return keys;
+}
+
+void Append(std::vector<Key>& keys, const std::vector<Key>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+}

@@ -47,8 +47,7 @@ std::vector<Key> TypeFields(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0)
             keys.push_back(Key::Tab);
-        const std::vector<Key> typed = Type(texts[i]);
-        keys.insert(keys.end(), typed.begin(), typed.end());
+        Append(keys, Type(texts[i]));
     }
     return keys;
 }

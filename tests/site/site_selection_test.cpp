@@ -28,15 +28,14 @@ std::string FieldShowing(const std::string& text) {
 // The keys that empty a pattern field of `length` characters and type `pattern`.
 std::vector<Key> Retype(std::size_t length, const std::string& pattern) {
     std::vector<Key> keys(length, Key::Backspace);
-    const std::vector<Key> typed = Type(pattern);
-    keys.insert(keys.end(), typed.begin(), typed.end());
+    Append(keys, Type(pattern));
     return keys;
 }
 
 // Appends `more` to `keys` and returns the number of the wait at which the first of them is read.
 int Then(std::vector<Key>& keys, const std::vector<Key>& more) {
     const int wait = static_cast<int>(keys.size()) + 1;
-    keys.insert(keys.end(), more.begin(), more.end());
+    Append(keys, more);
     return wait;
 }
 

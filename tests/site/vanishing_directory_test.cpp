@@ -68,8 +68,7 @@ class VanishingDirectory : public ::testing::Test {
 TEST_F(VanishingDirectory, GetsTheAlertOfTheCountAndThePatternFieldAgain) {
     const std::string pattern = "sites/*.SIT";
     std::vector<Key> keys(5, Key::Backspace); // empties "*.SIT"
-    const std::vector<Key> typed = Type(pattern);
-    keys.insert(keys.end(), typed.begin(), typed.end());
+    Append(keys, Type(pattern));
     keys.push_back(Key::Enter);
     const int alert = static_cast<int>(keys.size()) + 1;
     keys.push_back(Key::Enter);  // OK in the alert

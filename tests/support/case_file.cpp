@@ -64,10 +64,6 @@ std::string ValueOf(const CaseFile& file, const std::string& key) {
     return found == file.end() ? std::string() : found->second;
 }
 
-void Append(std::vector<Key>& keys, const std::vector<Key>& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-}
-
 namespace {
 
 // Empties the focused field and types `text` into it.

@@ -46,6 +46,3 @@ struct FormStart {
 
 // The keys of the save form: Enter on the save question, then name, identifier and file.
 [[nodiscard]] std::vector<Key> SaveKeys(const CaseFile& file, const std::string& fileSpecification);
-
-// Appends `more` to `keys`.
-void Append(std::vector<Key>& keys, const std::vector<Key>& more);

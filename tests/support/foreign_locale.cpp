@@ -26,8 +26,8 @@ ForeignNumericLocale::ForeignNumericLocale() {
     directory_ = pattern;
     // glibc looks the name up with its code set normalised: "ps_AF.UTF-8" as "ps_AF.utf8".
     // -c writes the locale despite the warnings some locale sources give.
-    const std::string command = "localedef -c -i ps_AF -f UTF-8 " + directory_ +
-                                "/ps_AF.utf8 >/dev/null 2>&1";
+    const std::string command =
+        "localedef -c -i ps_AF -f UTF-8 " + directory_ + "/ps_AF.utf8 >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     if (!std::filesystem::exists(directory_ + "/ps_AF.utf8")) {
         failure_ = "localedef could not build ps_AF.UTF-8 (status " + std::to_string(status) +
