@@ -70,9 +70,12 @@ void ToTrueOfDate(int16_t epochCode, const TerrestrialTime& tt, double matrix[3]
 
 // The frame matrices change so slowly (precession 50" a year, the fastest nutation term about
 // 0.1" a day) that one evaluation serves an interval of INTERVAL_DAYS: at its middle they are
-// within 0.001" of their value at any instant of it. Each thread keeps the last matrix it
-// made; the value depends only on the instant and the code, never on what came before.
+// within 0.001" of their value at any instant of it. Each thread keeps the last matrices it
+// made, one slot for each of CACHED_INTERVALS consecutive intervals, so that a pass whose
+// points lie in a few neighbouring intervals (or passes that take turns) reuses them; the
+// value depends only on the instant and the code, never on what came before.
 constexpr double INTERVAL_DAYS = 0.001;
+constexpr int64_t CACHED_INTERVALS = 16;
 
 // The matrix from the equinox of the epoch code (0, 1, 2, 3, 5, 6) to TEME of date.
 struct TemeMatrix {
@@ -85,9 +88,10 @@ struct TemeMatrix {
 // of date, then RA(TEME) = RA(true) - EE, since GAST = GMST + EE and the hour angle is the
 // same in both frames.
 TemeMatrix& TemeMatrixAt(int16_t epochCode, const TerrestrialTime& tt) {
-    thread_local TemeMatrix last;
+    thread_local TemeMatrix slots[CACHED_INTERVALS];
     const double days = (tt.part1 - ERFA_DJ00) + tt.part2;
     const auto interval = static_cast<int64_t>(std::floor(days / INTERVAL_DAYS));
+    TemeMatrix& last = slots[((interval % CACHED_INTERVALS) + CACHED_INTERVALS) % CACHED_INTERVALS];
     if (last.epochCode == epochCode && last.interval == interval)
         return last;
     const TerrestrialTime middle{ERFA_DJ00, (static_cast<double>(interval) + 0.5) * INTERVAL_DAYS};
