@@ -1,8 +1,6 @@
 #include "fit/fit_command.h"
 #include "forward_model.h"
-#include "observations/frames.h"
-#include "orbit/time.h"
-#include "orbit/vectors.h"
+#include "synthetic_lines.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,43 +70,6 @@ const std::string TWO_PASSES =
     "21949 92 023A   0433 F 20010503164705040 56 15 1426316-485025 57 S+065 05\n"
     "21949 92 023A   0433 F 20010503164710910 56 15 1433182-494854 57 S+065 05\n"
     "21949 92 023A   0433 F 20010503164726900 56 15 1452246-521201 57 S+065 05\n";
-
-// A site at a mid-northern latitude, station 0001.
-const double LATITUDE = 39.7392, LONGITUDE = -104.9903, ALTITUDE = 1655;
-
-// The IOD line (angle format 1, equinox J2000) of `orbit` seen from station 0001 at
-// 2024-03-15 12:00 UTC plus `seconds`, the angles rounded to the format's digits (0.1 s of
-// right ascension, 1" of declination) and the time to the millisecond.
-std::string IodLineOf(const TrueOrbit& orbit, int object, double seconds) {
-    const long long totalMilliseconds = std::llround((12 * 3600 + seconds) * 1000);
-    Measurement m;
-    m.year = 2024;
-    m.month = 3;
-    m.day = 15;
-    m.hour = static_cast<int16_t>(totalMilliseconds / 3600000);
-    m.minute = static_cast<int16_t>(totalMilliseconds / 60000 % 60);
-    m.second = static_cast<double>(totalMilliseconds % 60000) / 1000;
-    m.epochCode = 5;
-    const JulianInstant instant =
-        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
-    const Observation seen = Observe(orbit, seconds / 60, instant.julianDayNumber,
-                                     instant.dayFraction, LATITUDE, LONGITUDE, ALTITUDE, 0);
-    const Direction j2000 =
-        FromTemeOfDate({seen.azimuthOrRightAscension, seen.elevationOrDeclination}, m);
-    const long long raTenths = std::llround(j2000.rightAscension / 15 * 36000) % (24 * 36000);
-    const long long decSeconds = std::llround(std::fabs(j2000.declination) * 3600);
-    char line[128];
-    std::snprintf(
-        line, sizeof line,
-        "%05d 24 001A   0001 E 20240315%02d%02d%05lld 17 15 %02lld%02lld%03lld%c%02lld%02lld"
-        "%02lld 18\n",
-        object, m.hour, m.minute, totalMilliseconds % 60000, raTenths / 36000, raTenths / 600 % 60,
-        raTenths % 600, j2000.declination < 0 ? '-' : '+', decSeconds / 3600, decSeconds / 60 % 60,
-        decSeconds % 60);
-    return line;
-}
-
-const std::string SITE_0001 = "0001 XX   39.7392 -104.9903   1655  test site\n";
 
 } // namespace
 
@@ -253,7 +214,7 @@ TEST(RunFitCommand, SyntheticJ2000PassesComeBackToTheirOrbit) {
         {"MEO", {2.0056, 0.01, 55, 60, 10, 126}, {-2700, -1350, 0, 1350, 2700}, 0.001, 0.002},
     };
     Folder folder;
-    const std::string stations = folder.Write("sites.txt", SITE_0001);
+    const std::string stations = folder.Write("sites.txt", SYNTHETIC_STATION);
     for (const Case& c : cases) {
         std::string lines;
         for (const double s : c.seconds)
@@ -281,7 +242,7 @@ TEST(RunFitCommand, WritesTheSameBytesOnOneThreadAndOnMany) {
         for (const double s : {-60.0, 0.0, 60.0})
             lines += IodLineOf(orbit, object, s + (object % 7));
     Folder folder;
-    const std::string stations = folder.Write("sites.txt", SITE_0001);
+    const std::string stations = folder.Write("sites.txt", SYNTHETIC_STATION);
     const std::string file = folder.Write("many.iod", lines);
     const CommandRun one = RunFit({"--threads", "1", "--json", "--sites", stations, file});
     const CommandRun many = RunFit({"--threads", "4", "--json", "--sites", stations, file});
