@@ -20,6 +20,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
@@ -38,13 +39,65 @@ struct CommandOptions {
     std::vector<std::string> files;
     std::string sitesFile;
     std::string siteFile;
-    std::vector<double> heights;
+    std::string heightsText;     // "H1,H2" as given
+    std::vector<double> heights; // the two heights read from it, km
     double gapMinutes = 30;
     bool json = false;
     std::string tleFile;
     std::string tleStyle = "published";
     int threads = 1;
 };
+
+// The two heights of "H1,H2", km, each above 0 and at most 10^6; none when the text is not that.
+std::vector<double> ReadHeights(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return {};
+    std::vector<double> heights;
+    for (const std::string& part : {text.substr(0, comma), text.substr(comma + 1)}) {
+        std::size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(part, &used);
+        } catch (const std::logic_error&) { // no number, or one out of range
+            return {};
+        }
+        if (used != part.size() || !(value > 0 && value <= 1e6))
+            return {};
+        heights.push_back(value);
+    }
+    return heights;
+}
+
+CLI::Validator HeightsValidator() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return ReadHeights(text).empty() ? std::string("give two heights in km as H1,H2")
+                                             : std::string();
+        },
+        "H1,H2");
+}
+
+// Accepts a number above 0 (a whole one up to 1024, for threads); says what it counts otherwise.
+CLI::Validator PositiveValidator(const std::string& unit) {
+    return CLI::Validator(
+        [unit](const std::string& text) {
+            std::size_t used = 0;
+            double value = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::logic_error&) { // no number, or one out of range
+                used = 0;
+            }
+            const bool threads = unit == "threads";
+            const bool whole = !threads || value == std::floor(value);
+            if (used == text.size() && used > 0 && value > 0 && whole &&
+                value <= (threads ? 1024 : 1e9))
+                return std::string();
+            return "give a number of " + unit + (threads ? " from 1 to 1024" : " above 0");
+        },
+        unit == "threads" ? "N" : "MINUTES");
+}
 
 // Reads the options into `options`; returns -1 to go on, else the status to exit with.
 int ParseOptions(const std::vector<std::string>& arguments, const FitStreams& streams,
@@ -57,12 +110,11 @@ int ParseOptions(const std::vector<std::string>& arguments, const FitStreams& st
                    "longitude (east), elevation (m), name");
     app.add_option("--site", options.siteFile,
                    "site file of the interactive program, for stations not in the list");
-    app.add_option("--heights", options.heights, "starting heights H1,H2 in km (default: search)")
-        ->delimiter(',')
-        ->expected(2)
-        ->check(CLI::Range(1e-3, 1e6));
+    app.add_option("--heights", options.heightsText,
+                   "starting heights H1,H2 in km (default: searched)")
+        ->check(HeightsValidator(), "H1,H2");
     app.add_option("--gap", options.gapMinutes, "longest gap inside one pass, minutes")
-        ->check(CLI::Range(1e-6, 1e9))
+        ->check(PositiveValidator("minutes"))
         ->capture_default_str();
     app.add_flag("--json", options.json, "one JSON object per pass instead of the table");
     app.add_option("--tle", options.tleFile, "append the element lines of every solved pass");
@@ -71,7 +123,7 @@ int ParseOptions(const std::vector<std::string>& arguments, const FitStreams& st
         ->check(CLI::IsMember({"published", "tarnex"}))
         ->capture_default_str();
     app.add_option("--threads", options.threads, "threads fitting passes (default: all cores)")
-        ->check(CLI::Range(1, 1024));
+        ->check(PositiveValidator("threads"));
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
@@ -79,9 +131,9 @@ int ParseOptions(const std::vector<std::string>& arguments, const FitStreams& st
         const int code = app.exit(failure, *streams.output, *streams.error);
         if (code == 0)
             return FIT_ALL_SOLVED;
-        *streams.error << "try 'tarnex fit --help'\n";
         return FIT_USAGE_ERROR;
     }
+    options.heights = ReadHeights(options.heightsText);
     return -1;
 }
 

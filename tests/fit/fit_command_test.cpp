@@ -158,6 +158,8 @@ TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
         {{"--frobnicate"}, "frobnicate"},
         {{"--heights", "500"}, "heights"},
         {{"--heights", "500,x"}, "heights"},
+        {{"--heights", "500,600,700", file}, "heights"},
+        {{"--heights", "0,600", file}, "heights"},
         {{"--threads", "0", file}, "threads"},
         {{"--gap", "-1", file}, "gap"},
         {{"--tle-style", "fancy", file}, "tle-style"},
@@ -171,6 +173,8 @@ TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
         EXPECT_EQ(run.status, FIT_USAGE_ERROR) << c.arguments[0];
         EXPECT_NE(run.error.find(c.message), std::string::npos) << c.arguments[0] << run.error;
     }
+    // Heights followed by a file: two values, then the file.
+    EXPECT_EQ(RunFit({"--sites", stations, "--heights", "500,600", file}).status, FIT_ALL_SOLVED);
     // A file that cannot be read does not keep the others from being fitted.
     const CommandRun run = RunFit({"--sites", stations, missing, file});
     EXPECT_NE(run.output.find("solved"), std::string::npos) << run.output;
