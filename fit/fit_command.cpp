@@ -228,34 +228,57 @@ bool FindStation(StationTable& table, const Measurement& m, StationPosition& pos
     return false;
 }
 
+// What is written for each pass.
+struct Formatting {
+    bool json = false;
+    bool elementLines = false; // --tle given
+    bool tarnexStyle = false;
+};
+
+// One pass fitted and its texts made, on a worker thread.
+struct PassOutput {
+    bool solved = false;
+    std::string text;         // the table row or JSON line
+    std::string elementLines; // the lines for --tle, when solved
+    std::string problem;      // why the element lines could not be made, or ""
+};
+
+PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Formatting& formatting) {
+    const PassResult result = FitPass(pass, options);
+    PassOutput output;
+    output.solved = result.outcome == FitOutcome::Solved;
+    output.text = formatting.json ? JsonLine(pass, result) : TableRow(pass, result);
+    if (!output.solved || !formatting.elementLines)
+        return output;
+    try {
+        output.elementLines = formatting.tarnexStyle
+                                  ? ElementBlock(TarnexElementLines(pass, result))
+                                  : PublishedBlock(PublishedElementLines(pass, result));
+    } catch (const RuntimeError& error) {
+        output.problem = "tarnex: pass of " + PassName(pass) + " at station " + pass.station +
+                         ": its element lines cannot be written (run-time error " +
+                         std::to_string(error.number) + ")\n";
+    }
+    return output;
+}
+
 // The results as they are written, and what they add up to.
 struct Output {
     std::ostream* out = nullptr;
     std::ostream* error = nullptr;
-    bool json = false;
-    bool tarnexStyle = false;
+    Formatting formatting;
     std::ofstream tle;
-    bool hasTle = false;
     std::string tlePath;
     int64_t solved = 0;
     int64_t unsolved = 0;
-    bool failed = false; // a write that did not succeed
 };
 
-void WritePass(Output& output, const Pass& pass, const PassResult& result) {
-    try {
-        *output.out << (output.json ? JsonLine(pass, result) : TableRow(pass, result));
-        if (result.outcome == FitOutcome::Solved && output.hasTle) {
-            output.tle << (output.tarnexStyle
-                               ? ElementBlock(TarnexElementLines(pass, result))
-                               : PublishedBlock(PublishedElementLines(pass, result)));
-        }
-    } catch (const RuntimeError& error) {
-        *output.error << "tarnex: pass of " << PassName(pass) << " at station " << pass.station
-                      << ": its elements cannot be written (run-time error " << error.number
-                      << ")\n";
-    }
-    ++(result.outcome == FitOutcome::Solved ? output.solved : output.unsolved);
+void WritePass(Output& output, const PassOutput& pass) {
+    *output.out << pass.text;
+    if (output.formatting.elementLines)
+        output.tle << pass.elementLines;
+    *output.error << pass.problem;
+    ++(pass.solved ? output.solved : output.unsolved);
 }
 
 // The progress line: passes done and the rate, at most twice a second.
@@ -290,18 +313,19 @@ struct Pipeline {
     FitOptions fit;
     int threads = 1;
     std::vector<Pass> reading; // passes complete, waiting for a batch to fill
+    Formatting formatting;
     std::vector<Pass> fitting;
-    std::vector<PassResult> results;
+    std::vector<PassOutput> results;
     std::thread runner;
 };
 
-void FitBatch(const std::vector<Pass>& passes, std::vector<PassResult>& results,
-              const FitOptions& options, int threads) {
-    results.assign(passes.size(), PassResult{});
+void FitBatch(const std::vector<Pass>& passes, std::vector<PassOutput>& results,
+              const FitOptions& options, const Formatting& formatting, int threads) {
+    results.assign(passes.size(), PassOutput{});
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < passes.size(); i = next++)
-            results[i] = FitPass(passes[i], options);
+            results[i] = FitAndFormat(passes[i], options, formatting);
     };
     std::vector<std::jthread> helpers;
     for (int t = 1; t < threads; ++t)
@@ -313,8 +337,8 @@ void FitBatch(const std::vector<Pass>& passes, std::vector<PassResult>& results,
 void FinishBatch(Pipeline& pipeline, Output& output, Progress& progress) {
     if (pipeline.runner.joinable())
         pipeline.runner.join();
-    for (std::size_t i = 0; i < pipeline.fitting.size(); ++i)
-        WritePass(output, pipeline.fitting[i], pipeline.results[i]);
+    for (const PassOutput& pass : pipeline.results)
+        WritePass(output, pass);
     progress.done += static_cast<int64_t>(pipeline.fitting.size());
     pipeline.fitting.clear();
     pipeline.results.clear();
@@ -325,11 +349,12 @@ void StartBatch(Pipeline& pipeline, Output& output, Progress& progress) {
     FinishBatch(pipeline, output, progress);
     pipeline.fitting.swap(pipeline.reading);
     if (pipeline.threads == 1) {
-        FitBatch(pipeline.fitting, pipeline.results, pipeline.fit, 1);
+        FitBatch(pipeline.fitting, pipeline.results, pipeline.fit, pipeline.formatting, 1);
         return;
     }
-    pipeline.runner = std::thread(FitBatch, std::cref(pipeline.fitting), std::ref(pipeline.results),
-                                  std::cref(pipeline.fit), pipeline.threads);
+    pipeline.runner =
+        std::thread(FitBatch, std::cref(pipeline.fitting), std::ref(pipeline.results),
+                    std::cref(pipeline.fit), std::cref(pipeline.formatting), pipeline.threads);
 }
 
 // The next line of `buffer` without its line end (LF, or CR LF); false at the end. A line
@@ -402,7 +427,7 @@ bool OpenTle(const CommandOptions& options, Output& output) {
     if (options.tleFile.empty())
         return true;
     output.tlePath = options.tleFile;
-    output.tarnexStyle = options.tleStyle == "tarnex";
+    output.formatting.tarnexStyle = options.tleStyle == "tarnex";
     std::string problem = FileProblem(options.tleFile);
     if (problem == "is a directory") {
         *output.error << "tarnex: " << options.tleFile << ": " << problem << "\n";
@@ -413,7 +438,7 @@ bool OpenTle(const CommandOptions& options, Output& output) {
         *output.error << "tarnex: " << options.tleFile << ": " << std::strerror(errno) << "\n";
         return false;
     }
-    output.hasTle = true;
+    output.formatting.elementLines = true;
     return true;
 }
 
@@ -464,10 +489,11 @@ int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& s
     Output output;
     output.out = streams.output;
     output.error = streams.error;
-    output.json = options.json;
+    output.formatting.json = options.json;
     if (!OpenTle(options, output))
         return FIT_USAGE_ERROR;
     Pipeline pipeline;
+    pipeline.formatting = output.formatting;
     pipeline.threads = options.threads;
     if (options.heights.size() == 2) {
         pipeline.fit.heightsGiven = true;
@@ -486,7 +512,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& s
         *streams.error << "tarnex: the results could not be written\n";
         writeFailed = true;
     }
-    if (output.hasTle && !output.tle.flush()) {
+    if (output.formatting.elementLines && !output.tle.flush()) {
         *streams.error << "tarnex: " << output.tlePath
                        << ": the element lines could not be written\n";
         writeFailed = true;
