@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr Rectangle NOT_A_SITE_FILE_BOX{12, 10, 14, 70}; // screen rows and columns
+constexpr int ANSWER_TRY_AGAIN = 1;                      // the first label
+
 // A site file is a few short lines; anything larger is not one and is not read.
 constexpr std::size_t MAX_SITE_FILE_BYTES = 1 << 20;
 
@@ -63,7 +66,8 @@ SiteRead ReadSiteFile(const std::string& fileSpec) {
     } catch (const RuntimeError&) {
         // Missing, unreadable or not a regular file: rejected like damaged records, below.
     }
-    const int answer = ShowAlert(4, "The selected file is NOT a Site File, or is corrupt.", 12, 10,
-                                 14, 70, "Try Again", "Quit", "");
-    return {answer == 1 ? SiteReadResult::TryAgain : SiteReadResult::NotLoaded, {}};
+    const int answer =
+        ShowAlert(PRINT_CENTRED, "The selected file is NOT a Site File, or is corrupt.",
+                  NOT_A_SITE_FILE_BOX, "Try Again", "Quit", "");
+    return {answer == ANSWER_TRY_AGAIN ? SiteReadResult::TryAgain : SiteReadResult::NotLoaded, {}};
 }
