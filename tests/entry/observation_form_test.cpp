@@ -261,6 +261,7 @@ TEST(EnterObservation, MovesTheFocusInTheOrderOfTheTable) {
         {3, repeat(back, 3), 7, ""},
         {1, {Click(10, 30)}, 4, ""},       // a click in the date field
         {1, {Click(23, 46)}, 0, question}, // a click on Cancel (Enter is not even needed)
+        {1, {Key::ShiftTab, Key::Space}, 0, question}, // space on Cancel presses nothing
     };
     for (const FocusCase& c : cases) {
         // Observation 3 opens on field 5: Shift+Tab four times brings it to field 1 first.

@@ -195,6 +195,14 @@ TEST_F(SaveDialogTest, CancellingWithYesClosesTheWindow) {
     }
 }
 
+TEST_F(SaveDialogTest, SpaceOnAButtonPressesNothing) {
+    // "Yes", Shift+Tab onto "Cancel", space, then Escape: the cancel question comes with Escape.
+    HeadlessScreen screen({Key::Enter, Key::ShiftTab, Key::Space, Key::Escape, Key::Enter});
+    ShowResults(FirstSave());
+    EXPECT_EQ(screen.KeysLeft(), 0);
+    EXPECT_EQ(FirstSeen(screen, "Cancel the Data Saving Process??"), 5);
+}
+
 TEST_F(SaveDialogTest, DecliningTheCancelRebuildsTheFormFromTheTextsLastRead) {
     const std::string path = dir.path + "/NEW.TLE";
     // "XYZ" typed but never accepted is dropped: the form comes back empty, focus on field 1.
