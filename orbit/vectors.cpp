@@ -15,15 +15,6 @@ Vec3 MatVecMul(const Mat3& m, const Vec3& x) {
     return FiniteVec(result);
 }
 
-double AngleOf(double x, double y) {
-    if (x == 0.0)
-        return y >= 0.0 ? HALF_PI : HALF_PI + PI;
-    const double angle = std::atan(CheckedDivide(y, x));
-    if (x > 0.0)
-        return y < 0.0 ? angle + TWO_PI : angle;
-    return angle + PI;
-}
-
 double ApproxTransferTime(double ra, double rb, double s) {
     const double product = rb > ra ? ra * CheckedSqrt(rb) : rb * CheckedSqrt(ra);
     return Finite(s * product);

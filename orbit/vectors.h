@@ -95,3 +95,12 @@ void NormalizeDegrees(double& d);
     // The same sum of squares, accumulated from 0 in component order.
     return CheckedSqrt(VecDot(v, v));
 }
+
+[[nodiscard]] inline double AngleOf(double x, double y) {
+    if (x == 0.0)
+        return y >= 0.0 ? HALF_PI : HALF_PI + PI;
+    const double angle = std::atan(CheckedDivide(y, x));
+    if (x > 0.0)
+        return y < 0.0 ? angle + TWO_PI : angle;
+    return angle + PI;
+}
