@@ -4,7 +4,6 @@
 #include "orbit/errors.h"
 #include "orbit/solver.h"
 #include "orbit/time.h"
-#include "orbit/vectors.h"
 
 namespace {
 
