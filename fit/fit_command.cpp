@@ -285,7 +285,7 @@ void WritePass(Output& output, const PassOutput& pass) {
 struct Progress {
     bool shown = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point last = start;
+    std::chrono::steady_clock::time_point last = start - std::chrono::seconds(1); // shown at once
     int64_t done = 0;
 };
 

@@ -39,7 +39,10 @@ std::string IsoTime(const Measurement& m) {
 double ArcSeconds(const Pass& pass) {
     if (pass.measurements.empty())
         return 0;
-    return (MinutesOf(pass.measurements.back()) - MinutesOf(pass.measurements.front())) * 60.0;
+    // To the millisecond, the finest time the formats give.
+    const double seconds =
+        (MinutesOf(pass.measurements.back()) - MinutesOf(pass.measurements.front())) * 60.0;
+    return std::round(seconds * 1000.0) / 1000.0;
 }
 
 std::string TableHeading() {

@@ -24,5 +24,5 @@
 // Raises 6 or 9 as the element lines do.
 [[nodiscard]] std::string JsonLine(const Pass& pass, const PassResult& result);
 
-// The span of the pass from its first to its last observation, seconds.
+// The span of the pass from its first to its last observation, seconds to the millisecond.
 [[nodiscard]] double ArcSeconds(const Pass& pass);

@@ -21,12 +21,13 @@ struct CommandRun {
     std::string error;
 };
 
-CommandRun RunFit(const std::vector<std::string>& arguments, const std::string& input = "") {
+CommandRun RunFit(const std::vector<std::string>& arguments, const std::string& input = "",
+                  bool errorIsTerminal = false) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream error;
     CommandRun run;
-    run.status = RunFitCommand(arguments, FitStreams{&in, &out, &error, false});
+    run.status = RunFitCommand(arguments, FitStreams{&in, &out, &error, errorIsTerminal});
     run.output = out.str();
     run.error = error.str();
     return run;
@@ -253,4 +254,37 @@ TEST(RunFitCommand, WritesTheSameBytesOnOneThreadAndOnMany) {
     EXPECT_EQ(JsonLines(one.output).size(), 1500u);
     EXPECT_EQ(one.output, many.output);
     EXPECT_EQ(one.status, many.status);
+}
+
+// The progress line: on a terminal for an input of more than 4 MB, cleared at the end; never
+// when standard error is a file, nor for a small input.
+TEST(RunFitCommand, ShowsProgressOnlyOnATerminalForALargeInput) {
+    const TrueOrbit orbit{13.5, 0.05, 98, 70, 30, 106};
+    std::string pass;
+    for (const double s : {-120.0, 0.0, 120.0})
+        pass += IodLineOf(orbit, 0, s);
+    std::string lines;
+    for (int object = 0; lines.size() <= (4u << 20); ++object) {
+        std::string numbered = pass;
+        for (std::size_t at = 0; at < numbered.size(); at = numbered.find('\n', at) + 1)
+            numbered.replace(at, 5, std::to_string(10000 + object % 90000));
+        lines += numbered;
+    }
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", SYNTHETIC_STATION);
+    const std::string large = folder.Write("large.iod", lines);
+    const std::string small = folder.Write("small.iod", pass);
+    const std::vector<std::string> options = {"--heights", "1000,1000", "--sites", stations};
+    const auto with = [&](const std::string& file) {
+        std::vector<std::string> arguments = options;
+        arguments.push_back(file);
+        return arguments;
+    };
+    const CommandRun shown = RunFit(with(large), "", true);
+    EXPECT_EQ(shown.status, FIT_ALL_SOLVED);
+    EXPECT_NE(shown.error.find(" passes, "), std::string::npos);
+    EXPECT_NE(shown.error.find(" passes/s"), std::string::npos);
+    EXPECT_EQ(shown.error.substr(shown.error.size() - 4), "\r\x1b[K"); // the line cleared
+    EXPECT_EQ(RunFit(with(large), "", false).error, "");
+    EXPECT_EQ(RunFit(with(small), "", true).error, "");
 }
