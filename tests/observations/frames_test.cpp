@@ -33,29 +33,57 @@ double Separation(const Direction& a, const Direction& b) {
            ERFA_DR2D;
 }
 
-// TEME of date by the other chain ERFA offers: IAU 2006 precession with IAU 2000A nutation
-// from the GCRS (frame bias included) and the matching equation of the equinoxes, from
-// a direction in the mean equator and equinox of J2000.0.
-Direction TemeByIau2006(const Measurement& m, double ra2000, double dec2000) {
-    double utc1, utc2, tai1, tai2, tt1, tt2;
-    EXPECT_GE(eraDtf2d("UTC", m.year, m.month, m.day, m.hour, m.minute, m.second, &utc1, &utc2), 0);
-    EXPECT_GE(eraUtctai(utc1, utc2, &tai1, &tai2), 0);
-    EXPECT_EQ(eraTaitt(tai1, tai2, &tt1, &tt2), 0);
-    double matrix[3][3], v[3], w[3], ra, dec;
-    eraPnm06a(tt1, tt2, matrix);
-    eraS2c(ra2000 * ERFA_DD2R, dec2000 * ERFA_DD2R, v);
-    eraRxp(matrix, v, w);
-    eraC2s(w, &ra, &dec);
-    // The equation of the equinoxes, GAST - GMST, by the IAU 2006/2000A routines; the UT1
-    // argument is UTC, which changes it by far less than a microarcsecond.
-    const double ee = eraGst06a(utc1, utc2, tt1, tt2) - eraGmst06(utc1, utc2, tt1, tt2);
-    return {eraAnp(ra - ee) * ERFA_DR2D, dec * ERFA_DR2D};
+// TT of the measurement's UTC as a two-part Julian date, and that UTC.
+struct Instant {
+    double utc1, utc2, tt1, tt2;
+};
+
+Instant InstantOf(const Measurement& m) {
+    Instant t{};
+    double tai1, tai2;
+    EXPECT_GE(eraDtf2d("UTC", m.year, m.month, m.day, m.hour, m.minute, m.second, &t.utc1, &t.utc2),
+              0);
+    EXPECT_GE(eraUtctai(t.utc1, t.utc2, &tai1, &tai2), 0);
+    EXPECT_EQ(eraTaitt(tai1, tai2, &t.tt1, &t.tt2), 0);
+    return t;
 }
 
-TEST(ToTemeOfDate, AgreesWithTheIau2006ChainForJ2000) {
+// A direction through `matrix` to true of date, then RA less `ee` (radians).
+Direction Rotated(double matrix[3][3], double ee, double ra, double dec) {
+    double v[3], w[3], raOfDate, decOfDate;
+    eraS2c(ra * ERFA_DD2R, dec * ERFA_DD2R, v);
+    eraRxp(matrix, v, w);
+    eraC2s(w, &raOfDate, &decOfDate);
+    return {eraAnp(raOfDate - ee) * ERFA_DR2D, decOfDate * ERFA_DR2D};
+}
+
+// TEME of date by the other chain ERFA offers: IAU 2006 precession with IAU 2000A nutation
+// from the GCRS (frame bias included) and the matching equation of the equinoxes, GAST - GMST
+// (the UT1 argument is UTC, which changes it by far less than a microarcsecond).
+Direction TemeByIau2006(const Measurement& m, double ra2000, double dec2000) {
+    const Instant t = InstantOf(m);
+    double matrix[3][3];
+    eraPnm06a(t.tt1, t.tt2, matrix);
+    const double ee =
+        eraGst06a(t.utc1, t.utc2, t.tt1, t.tt2) - eraGmst06(t.utc1, t.utc2, t.tt1, t.tt2);
+    return Rotated(matrix, ee, ra2000, dec2000);
+}
+
+// TEME of date by ERFA's IAU 1976/1980 routines at the very instant of the measurement.
+Direction TemeByIau1980(const Measurement& m, double ra2000, double dec2000) {
+    const Instant t = InstantOf(m);
+    double matrix[3][3];
+    eraPnm80(t.tt1, t.tt2, matrix);
+    return Rotated(matrix, eraEqeq94(t.tt1, t.tt2), ra2000, dec2000);
+}
+
+TEST(ToTemeOfDate, AgreesWithErfaForJ2000) {
+    // Against the same models at the instant itself: the matrix is evaluated once for an
+    // interval of 86 s, within 0.0001" (0.001" allowed).
+    const double sameModels = 0.001 * ARCSEC;
     // The IAU 1976/1980 models used and IAU 2006/2000A with its frame bias drift apart as the
     // date leaves 2000: 0.04" in 1990, 0.06" in 2020, 0.09" in 2031 on these directions.
-    const double tolerance = 0.15 * ARCSEC;
+    const double newerModels = 0.15 * ARCSEC;
     const Measurement dates[] = {
         RaDec(1990, 1, 1, 0, 0, 0, 0, 0, 5), RaDec(2004, 5, 6, 1, 26, 14.27, 0, 0, 5),
         RaDec(2020, 3, 16, 19, 22, 5.771, 0, 0, 5),
@@ -68,8 +96,11 @@ TEST(ToTemeOfDate, AgreesWithTheIau2006ChainForJ2000) {
             m.angle1 = d.rightAscension;
             m.angle2 = d.declination;
             const Direction got = ToTemeOfDate(m);
-            const Direction want = TemeByIau2006(m, d.rightAscension, d.declination);
-            EXPECT_LT(Separation(got, want), tolerance)
+            EXPECT_LT(Separation(got, TemeByIau1980(m, d.rightAscension, d.declination)),
+                      sameModels)
+                << date.year << " " << d.rightAscension << " " << d.declination;
+            EXPECT_LT(Separation(got, TemeByIau2006(m, d.rightAscension, d.declination)),
+                      newerModels)
                 << date.year << " " << d.rightAscension << " " << d.declination;
             EXPECT_GE(got.rightAscension, 0);
             EXPECT_LT(got.rightAscension, 360);
@@ -119,6 +150,38 @@ TEST(ToTemeOfDate, ConvertsB1950AsFk4) {
     EXPECT_LT(Separation(got, want), 1.0 * ARCSEC);
     // The precession from 1950 to 2003 alone is about 0.7 degrees: the code was not ignored.
     EXPECT_GT(Separation(got, {ra1950, dec1950}), 0.2);
+}
+
+TEST(ToTemeOfDate, PrecessesFromTheEquinoxOfEachCode) {
+    // Expected: ERFA's IAU 1976 Euler angles from the equinox straight to the date, then IAU
+    // 1980 nutation and the equation of the equinoxes; the code goes through J2000.0 instead.
+    struct Case {
+        int16_t code;
+        double epoch;
+        bool besselian;
+    };
+    const Case cases[] = {{1, 1855, true}, {2, 1875, true}, {3, 1900, true}, {6, 2050, false}};
+    // The two routes through IAU 1976 precession differ by about 0.02 mas here; 0.001" also
+    // covers the 86-s interval of the frame matrix.
+    const double tolerance = 0.001 * ARCSEC;
+    for (const Case& c : cases) {
+        const Measurement m = RaDec(2004, 5, 6, 1, 26, 14.27, 150.5, 35.25, c.code);
+        const Instant t = InstantOf(m);
+        double e1, e2, zeta, z, theta, precession[3][3], nutation[3][3], matrix[3][3];
+        if (c.besselian)
+            eraEpb2jd(c.epoch, &e1, &e2);
+        else
+            eraEpj2jd(c.epoch, &e1, &e2);
+        eraPrec76(e1, e2, t.tt1, t.tt2, &zeta, &z, &theta);
+        eraIr(precession);
+        eraRz(-zeta, precession);
+        eraRy(theta, precession);
+        eraRz(-z, precession);
+        eraNutm80(t.tt1, t.tt2, nutation);
+        eraRxr(nutation, precession, matrix);
+        const Direction want = Rotated(matrix, eraEqeq94(t.tt1, t.tt2), m.angle1, m.angle2);
+        EXPECT_LT(Separation(ToTemeOfDate(m), want), tolerance) << c.code;
+    }
 }
 
 TEST(FromTemeOfDate, UndoesToTemeOfDateForEveryEpochCode) {
