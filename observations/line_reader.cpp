@@ -218,7 +218,7 @@ Field SetDate(Measurement& m, int year, int month, int day, const Columns& line,
 // Time of day HHMMSSs... in columns first.. (hours and minutes all digits, the seconds with
 // `decimals` decimals, blank digits zero).
 Field SetTime(Measurement& m, const Columns& line, std::size_t first, int decimals,
-              const std::string& what) {
+              const char* what) {
     const std::size_t last = first + 5 + static_cast<std::size_t>(decimals);
     const std::optional<int> hour = WholeNumber(line, first, first + 1);
     const std::optional<int> minute = WholeNumber(line, first + 2, first + 3);
