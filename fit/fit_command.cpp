@@ -2,6 +2,7 @@
 
 #include "fit/element_lines.h"
 #include "fit/fit_pass.h"
+#include "fit/join.h"
 #include "fit/passes.h"
 #include "fit/report.h"
 #include "observations/line_reader.h"
@@ -46,6 +47,7 @@ struct CommandOptions {
     std::string tleFile;
     std::string tleStyle = "published";
     int threads = 1;
+    bool join = false;
 };
 
 // The two heights of "H1,H2", km, each above 0 and at most 10^6; none when the text is not that.
@@ -122,6 +124,9 @@ int ParseOptions(const std::vector<std::string>& arguments, const FitStreams& st
                    "published: two-line format with checksums; tarnex: the save's three lines")
         ->check(CLI::IsMember({"published", "tarnex"}))
         ->capture_default_str();
+    app.add_flag("--join", options.join,
+                 "fit all passes of each object together (two-body and J2 drift): one result "
+                 "an object");
     app.add_option("--threads", options.threads, "threads fitting passes (default: all cores)")
         ->check(PositiveValidator("threads"));
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -233,6 +238,7 @@ struct Formatting {
     bool json = false;
     bool elementLines = false; // --tle given
     bool tarnexStyle = false;
+    bool join = false; // --join: the passes' fits are kept to be joined, nothing written yet
 };
 
 // One pass fitted and its texts made, on a worker thread.
@@ -241,13 +247,15 @@ struct PassOutput {
     std::string text;         // the table row or JSON line
     std::string elementLines; // the lines for --tle, when solved
     std::string problem;      // why the element lines could not be made, or ""
+    PassResult result;        // with --join, the fit, to be joined with the object's others
 };
 
-PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Formatting& formatting) {
-    const PassResult result = FitPass(pass, options);
+// The texts of one result (a pass, or passes fitted together when `parts` is not empty).
+PassOutput Format(const Pass& pass, const PassResult& result, const Formatting& formatting,
+                  const std::vector<PassSummary>& parts) {
     PassOutput output;
     output.solved = result.outcome == FitOutcome::Solved;
-    output.text = formatting.json ? JsonLine(pass, result) : TableRow(pass, result);
+    output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
     if (!output.solved || !formatting.elementLines)
         return output;
     try {
@@ -262,6 +270,14 @@ PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Forma
     return output;
 }
 
+PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Formatting& formatting) {
+    if (!formatting.join)
+        return Format(pass, FitPass(pass, options), formatting, {});
+    PassOutput output;
+    output.result = FitPass(pass, options);
+    return output;
+}
+
 // The results as they are written, and what they add up to.
 struct Output {
     std::ostream* out = nullptr;
@@ -271,14 +287,43 @@ struct Output {
     std::string tlePath;
     int64_t solved = 0;
     int64_t unsolved = 0;
+    // With --join: every pass and its fit, by object in the order of their first passes, held
+    // until the input ends (the memory of joining grows with the input).
+    std::vector<std::string> objects;
+    std::map<std::string, std::pair<std::vector<Pass>, std::vector<PassResult>>> held;
 };
 
-void WritePass(Output& output, const PassOutput& pass) {
+void WriteOutput(Output& output, const PassOutput& pass) {
     *output.out << pass.text;
     if (output.formatting.elementLines)
         output.tle << pass.elementLines;
     *output.error << pass.problem;
     ++(pass.solved ? output.solved : output.unsolved);
+}
+
+void WritePass(Output& output, Pass& pass, PassOutput& fitted) {
+    if (!output.formatting.join) {
+        WriteOutput(output, fitted);
+        return;
+    }
+    const std::string key = pass.object + "/" + pass.designator;
+    auto [place, added] = output.held.try_emplace(key);
+    if (added)
+        output.objects.push_back(key);
+    place->second.first.push_back(std::move(pass));
+    place->second.second.push_back(std::move(fitted.result));
+}
+
+// With --join, each object's passes fitted together and written, in the order of its first.
+void WriteJoined(Output& output) {
+    for (const std::string& key : output.objects) {
+        const auto& [passes, results] = output.held[key];
+        const JoinedPasses joined = JoinPasses(passes, results);
+        WriteOutput(output,
+                    Format(joined.combined, joined.result, output.formatting, joined.parts));
+    }
+    output.held.clear();
+    output.objects.clear();
 }
 
 // The progress line: passes done and the rate, at most twice a second.
@@ -337,8 +382,8 @@ void FitBatch(const std::vector<Pass>& passes, std::vector<PassOutput>& results,
 void FinishBatch(Pipeline& pipeline, Output& output, Progress& progress) {
     if (pipeline.runner.joinable())
         pipeline.runner.join();
-    for (const PassOutput& pass : pipeline.results)
-        WritePass(output, pass);
+    for (std::size_t i = 0; i < pipeline.results.size(); ++i)
+        WritePass(output, pipeline.fitting[i], pipeline.results[i]);
     progress.done += static_cast<int64_t>(pipeline.fitting.size());
     pipeline.fitting.clear();
     pipeline.results.clear();
@@ -490,6 +535,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& s
     output.out = streams.output;
     output.error = streams.error;
     output.formatting.json = options.json;
+    output.formatting.join = options.join;
     if (!OpenTle(options, output))
         return FIT_USAGE_ERROR;
     Pipeline pipeline;
@@ -505,6 +551,7 @@ int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& s
     if (!options.json)
         *streams.output << TableHeading();
     const ReadCounts counts = ReadAll(options, streams, stations, pipeline, output, progress);
+    WriteJoined(output);
     ShowProgress(progress, *streams.error, true);
     streams.output->flush();
     bool writeFailed = false;

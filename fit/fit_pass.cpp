@@ -1,5 +1,6 @@
 #include "fit/fit_pass.h"
 
+#include "fit/point_weights.h"
 #include "observations/frames.h"
 #include "orbit/checked.h"
 #include "orbit/elements.h"
@@ -123,13 +124,27 @@ int Progress(FitOutcome outcome) {
 
 // The attempt of the search that is kept: the solved one of smallest residuals, else the
 // failure that got furthest (the first of its kind).
+// Whether `elements` differ from every start so far: heights of the ladder often lead to the
+// same orbit, whose least-squares fit need not be repeated.
+bool IsNewStart(const std::vector<ElementSet>& starts, const ElementSet& elements) {
+    for (const ElementSet& s : starts)
+        if (std::fabs(s.meanMotion - elements.meanMotion) <= 1e-9 * elements.meanMotion &&
+            std::fabs(s.eccentricity - elements.eccentricity) <= 1e-9)
+            return false;
+    return true;
+}
+
+// Every solved attempt's elements, each orbit once, are added to `starts`.
 Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
-                      const std::vector<PassPoint>& points, double& height) {
+                      const std::vector<PassPoint>& points, double& height,
+                      std::vector<ElementSet>& starts) {
     Attempt best;
     best.outcome = FitOutcome::AlgorithmFailure;
     int bestProgress = -1;
     for (const double h : HEIGHT_LADDER) {
         Attempt attempt = TryHeights(three, order, h, h, points);
+        if (attempt.outcome == FitOutcome::Solved && IsNewStart(starts, attempt.elements))
+            starts.push_back(attempt.elements);
         const int progress = Progress(attempt.outcome);
         const bool better = progress > bestProgress || (attempt.outcome == FitOutcome::Solved &&
                                                         attempt.rmsArcsec < best.rmsArcsec);
@@ -166,7 +181,7 @@ PassPoint PointOf(const Observation& observation, const Measurement& m,
     point.kind = m.kind;
     point.angle1 = observation.azimuthOrRightAscension * DEG_TO_RAD;
     point.angle2 = observation.elevationOrDeclination * DEG_TO_RAD;
-    point.sigma = m.angleSigma > 0 ? m.angleSigma * DEG_TO_RAD : DEFAULT_ANGLE_SIGMA;
+    point.sigma = AngleSigmaOf(m);
     return point;
 }
 
@@ -181,6 +196,7 @@ std::vector<Observation> PreparePoints(const Pass& pass, PassResult& result) {
     result.points.reserve(observations.size());
     for (std::size_t i = 0; i < observations.size(); ++i)
         result.points.push_back(PointOf(observations[i], pass.measurements[i], result.epoch));
+    AddTimingUncertainty(result.points, pass.measurements);
     return observations;
 }
 
@@ -203,23 +219,32 @@ void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) 
         return;
     }
     double height = options.height1;
-    Attempt attempt = options.heightsGiven ? TryHeights(three, order, options.height1,
-                                                        options.height2, result.points)
-                                           : SearchHeights(three, order, result.points, height);
-    result.outcome = attempt.outcome;
-    result.message = attempt.message;
+    std::vector<ElementSet> starts;
+    Attempt attempt =
+        options.heightsGiven
+            ? TryHeights(three, order, options.height1, options.height2, result.points)
+            : SearchHeights(three, order, result.points, height, starts);
+    // Three points are met exactly by every three-point orbit: the search's choice stands.
+    if (attempt.outcome == FitOutcome::Solved && (options.heightsGiven || observations.size() == 3))
+        starts = {attempt.elements};
     result.solverPasses = attempt.solverPasses;
     result.startHeight1 = options.heightsGiven ? options.height1 : height;
     result.startHeight2 = options.heightsGiven ? options.height2 : height;
-    if (attempt.outcome != FitOutcome::Solved)
-        return;
-    result.elements = attempt.elements;
     const Measurement& middle = pass.measurements[static_cast<std::size_t>(result.middle)];
-    result.elements.epochYear = static_cast<int16_t>(middle.year % 100);
-    result.elements.epochDay = DayOfYearOf(middle);
-    result.residuals = std::move(attempt.residuals);
-    result.rmsArcsec = attempt.rmsArcsec;
-    result.used = static_cast<int>(result.points.size());
+    for (ElementSet& start : starts)
+        SetEpochFields(start, middle);
+    const PassOrbit orbit = FitPassOrbit(result.points, starts, OrbitModel::TwoBody);
+    if (!orbit.solved) {
+        // The three-point failure says most when there was one; else why the fit failed.
+        result.outcome = attempt.outcome == FitOutcome::Solved ? FitOutcome::ConvergenceFailure
+                                                               : attempt.outcome;
+        result.message = attempt.outcome == FitOutcome::Solved
+                             ? orbit.message
+                             : attempt.message + "; " + orbit.message;
+        return;
+    }
+    TakeOrbit(orbit, OrbitModel::TwoBody, result);
+    SetEpochFields(result.elements, middle);
 }
 
 } // namespace
@@ -264,6 +289,48 @@ PassResult FitPass(const Pass& pass, const FitOptions& options) {
         result.residuals.clear();
     }
     return result;
+}
+
+void TakeOrbit(const PassOrbit& orbit, OrbitModel model, PassResult& result) {
+    result.residuals.clear();
+    const double perigee = PerigeeRadius(orbit.fit.elements);
+    if (perigee <= 1.0) {
+        result.outcome = FitOutcome::NoOrbit;
+        result.message = "the fitted orbit's perigee is " +
+                         Kilometres((1.0 - perigee) * EARTH_RADIUS_KM) + " below the surface";
+        return;
+    }
+    result.outcome = FitOutcome::Solved;
+    result.method = MethodName(orbit.method);
+    result.message = orbit.message;
+    result.elements = orbit.fit.elements;
+    result.sigma = orbit.fit.sigma;
+    result.used = orbit.fit.used;
+    double sum = 0;
+    for (const PassPoint& point : result.points) {
+        const PointResidual r = ModelResidualOf(point, result.elements, model);
+        result.residuals.push_back(r);
+        if (point.used)
+            sum += r.d1 * r.d1 + r.d2 * r.d2;
+    }
+    result.rmsArcsec = std::sqrt(sum / std::max(result.used, 1)) * ARCSEC_PER_RADIAN;
+}
+
+void SetEpochFields(ElementSet& elements, const Measurement& m) {
+    elements.epochYear = static_cast<int16_t>(m.year % 100);
+    elements.epochDay = DayOfYearOf(m);
+}
+
+std::string MethodName(FitMethod method) {
+    switch (method) {
+    case FitMethod::ThreePoint:
+        return "three-point";
+    case FitMethod::Circular:
+        return "circular";
+    case FitMethod::LeastSquares:
+        break;
+    }
+    return "least-squares";
 }
 
 std::string OutcomeWords(FitOutcome outcome) {

@@ -355,7 +355,7 @@ template <int N> std::string UndeterminedReason(const OrbitFit& fit, const Vecto
 // the start itself; a trial step that raises is a step that failed.
 template <int N>
 OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementSet& epochFields,
-                 OrbitModel model) {
+                 OrbitModel model, int iterations) {
     OrbitFit fit;
     fit.parameters = N;
     fit.used = UsedCount(points);
@@ -363,7 +363,8 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
     Vector<N> gradient;
     double chiSquared = NormalEquations<N>(points, x, epochFields, model, normal, gradient);
     double damping = START_DAMPING;
-    while (fit.iterations < MAX_ITERATIONS) {
+    fit.converged = iterations == 0; // the covariance at the start is all that is asked
+    while (fit.iterations < iterations) {
         ++fit.iterations;
         Matrix<N> damped = normal;
         damped.diagonal() += damping * normal.diagonal().cwiseMax(1e-30);
@@ -422,10 +423,11 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
 }
 
 template <int N>
-OrbitFit Fit(std::span<const PassPoint> points, const ElementSet& start, OrbitModel model) {
+OrbitFit Fit(std::span<const PassPoint> points, const ElementSet& start, OrbitModel model,
+             int iterations = MAX_ITERATIONS) {
     try {
         Vector<N> x = ParametersOf<N>(start);
-        return Iterate<N>(points, x, start, model);
+        return Iterate<N>(points, x, start, model, iterations);
     } catch (const RuntimeError& error) {
         OrbitFit fit;
         fit.parameters = N;
@@ -437,6 +439,20 @@ OrbitFit Fit(std::span<const PassPoint> points, const ElementSet& start, OrbitMo
 }
 
 } // namespace
+
+ElementSet MoveElements(const ElementSet& elements, double minutes, OrbitModel model) {
+    const ModelOrbit orbit = MakeModelOrbit(elements, model);
+    ElementSet moved = elements;
+    const auto turn = [](double angle) {
+        const double a = std::remainder(Finite(angle), TWO_PI);
+        return a < 0.0 ? a + TWO_PI : a;
+    };
+    moved.raan = turn(elements.raan + orbit.nodeRate * minutes);
+    moved.argPerigee = turn(elements.argPerigee + orbit.perigeeRate * minutes);
+    moved.meanAnomaly =
+        turn(elements.meanAnomaly + (elements.meanMotion + orbit.anomalyRate) * minutes);
+    return moved;
+}
 
 PointResidual ModelResidualOf(const PassPoint& point, const ElementSet& elements,
                               OrbitModel model) {
@@ -632,8 +648,8 @@ OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts
     return DropOutliers(points, best, fitter, model, dropped);
 }
 
-const int MOST_CIRCULAR_STARTS = 8;
-const int MOST_STARTS = 64;
+const std::size_t MOST_CIRCULAR_STARTS = 8;
+const std::size_t MOST_STARTS = 64;
 
 } // namespace
 
@@ -645,21 +661,33 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     std::array<ElementSet, MOST_STARTS> candidates;
     std::size_t count = 0;
     for (const ElementSet& s : starts)
-        if (count < MOST_CIRCULAR_STARTS * 4)
+        if (count < MOST_STARTS - MOST_CIRCULAR_STARTS - 1)
             candidates[count++] = s;
-    // The circular orbits through the pass: the start of the full fit when there is no other,
-    // and starts of the circular fit.
+    // The circular orbits through the pass, found when needed: the start of the full fit when
+    // there is no other, and starts of the circular fit.
     std::array<ElementSet, MOST_CIRCULAR_STARTS> circles;
-    const int circleCount = CircularStarts(points, circles);
+    int circleCount = -1;
+    const auto findCircles = [&] {
+        if (circleCount < 0)
+            circleCount = CircularStarts(points, circles);
+        return std::span<const ElementSet>(circles.data(), static_cast<std::size_t>(circleCount));
+    };
+    // Three points fix the six elements exactly: the three-point orbit stands as it is, with
+    // the uncertainties its points' sigmas give it.
+    if (points.size() == 3 && count > 0) {
+        result.fit = Fit<6>(points, candidates[0], model, 0);
+        result.fit.elements = candidates[0];
+        result.solved = true;
+        result.method = FitMethod::ThreePoint;
+        return result;
+    }
     int dropped = 0;
     if (count == 0) {
-        const OrbitFit circle =
-            BestFit(points, std::span(circles.data(), static_cast<std::size_t>(circleCount)),
-                    FitCircular, model, dropped);
+        const OrbitFit circle = BestFit(points, findCircles(), FitCircular, model, dropped);
         if (circle.converged)
             candidates[count++] = circle.elements;
     }
-    OrbitFit full =
+    const OrbitFit full =
         BestFit(points, std::span(candidates.data(), count), FitElements, model, dropped);
     if (full.determined) {
         result.solved = true;
@@ -672,8 +700,8 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     // The circle: from the full fit, each start and each circle through the pass.
     if (full.converged)
         candidates[count++] = full.elements;
-    for (int k = 0; k < circleCount && count < candidates.size(); ++k)
-        candidates[count++] = circles[static_cast<std::size_t>(k)];
+    for (const ElementSet& circle : findCircles())
+        candidates[count++] = circle;
     const OrbitFit circle =
         BestFit(points, std::span(candidates.data(), count), FitCircular, model, dropped);
     result.fit = circle;
@@ -684,8 +712,8 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
         result.message = CIRCULAR_MESSAGE;
         return result;
     }
-    result.message = "no orbit fits the pass: " +
-                     (full.message.empty() ? std::string("no start") : full.message) +
-                     "; circular orbit: " + circle.message;
+    result.message =
+        "no orbit determined: " + (full.message.empty() ? std::string("no start") : full.message) +
+        "; circular orbit: " + circle.message;
     return result;
 }

@@ -46,6 +46,11 @@ struct OrbitFit {
     std::string message;     // why it is not converged or not determined; "" otherwise
 };
 
+// `elements` moved `minutes` on under `model` (epoch fields kept): the mean anomaly by the mean
+// motion and, for TwoBodyWithJ2, node, perigee and mean anomaly by their J2 drift; angles
+// brought into 0..2*PI. Raises 5, 6 or 11 as the propagation does.
+[[nodiscard]] ElementSet MoveElements(const ElementSet& elements, double minutes, OrbitModel model);
+
 // Residual of `point` against `elements` moved by `model`: as ResidualOf for TwoBody.
 // Raises the arithmetic errors 5, 6 and 11 of the propagation.
 [[nodiscard]] PointResidual ModelResidualOf(const PassPoint& point, const ElementSet& elements,
@@ -89,7 +94,8 @@ inline const std::string CIRCULAR_MESSAGE =
 // leaving the point out) dropped one at a time, at most a third of the points, and the fit
 // repeated; then, when that fit is not determined, the circular orbit, and when that is not
 // determined either, not solved. Marks dropped points used = false (and every other true).
-// A pass of exactly three points keeps its three-point orbit (method ThreePoint) with the
-// uncertainties its stated sigmas give. Never raises.
+// A pass of exactly three points keeps its first start, the three-point orbit, as it is (method
+// ThreePoint), with the uncertainties its points' sigmas give (NOT_FITTED when they fix
+// nothing). Never raises.
 [[nodiscard]] PassOrbit FitPassOrbit(std::span<PassPoint> points,
                                      std::span<const ElementSet> starts, OrbitModel model);

@@ -25,6 +25,59 @@ std::string Label(const Pass& pass) {
     return pass.object.empty() ? pass.designator : pass.object;
 }
 
+// A 1-sigma in the unit of its element's column, or null for an element the fit held fixed.
+nlohmann::ordered_json SigmaValue(double sigma, double scale) {
+    return sigma == NOT_FITTED ? nlohmann::ordered_json(nullptr)
+                               : nlohmann::ordered_json(sigma * scale);
+}
+
+nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
+    return {{"mean_motion", SigmaValue(s.meanMotion, 720.0 / PI)},
+            {"eccentricity", SigmaValue(s.eccentricity, 1.0)},
+            {"inclination", SigmaValue(s.inclination, RAD_TO_DEG)},
+            {"raan", SigmaValue(s.raan, RAD_TO_DEG)},
+            {"arg_perigee", SigmaValue(s.argPerigee, RAD_TO_DEG)},
+            {"mean_anomaly", SigmaValue(s.meanAnomaly, RAD_TO_DEG)}};
+}
+
+// A 1-sigma in a column of `width` with `decimals`, or "-" for an element the fit held fixed.
+std::string SigmaCell(double sigma, double scale, int width, int decimals) {
+    char text[48];
+    if (sigma == NOT_FITTED)
+        std::snprintf(text, sizeof text, "%*s", width, "-");
+    else
+        std::snprintf(text, sizeof text, "%*.*f", width, decimals, sigma * scale);
+    return text;
+}
+
+// The line under a solved pass's row: its method (and the points dropped as outliers) under the
+// outcome, "1-sigma" under the epoch, and the uncertainty of each element under it.
+std::string SigmaRow(const PassResult& result) {
+    int dropped = 0;
+    for (const PassPoint& p : result.points)
+        dropped += p.used ? 0 : 1;
+    const std::string method =
+        result.method + (dropped > 0 ? ", " + std::to_string(dropped) + " dropped" : "");
+    char text[128];
+    std::snprintf(text, sizeof text, "%35s%-30s %-24s ", "", method.c_str(), "1-sigma");
+    const ElementSigma& s = result.sigma;
+    return text + SigmaCell(s.meanMotion, 720.0 / PI, 12, 8) + " " +
+           SigmaCell(s.eccentricity, 1.0, 9, 7) + " " + SigmaCell(s.inclination, RAD_TO_DEG, 8, 4) +
+           " " + SigmaCell(s.raan, RAD_TO_DEG, 8, 4) + " " +
+           SigmaCell(s.argPerigee, RAD_TO_DEG, 8, 4) + " " +
+           SigmaCell(s.meanAnomaly, RAD_TO_DEG, 8, 4) + "\n";
+}
+
+// The line naming the passes fitted together, or "" for a single pass.
+std::string PartsRow(const std::vector<PassSummary>& parts) {
+    if (parts.empty())
+        return "";
+    std::string row = std::string(35, ' ') + "passes:";
+    for (const PassSummary& part : parts)
+        row += " " + part.station + " " + part.first + " (" + std::to_string(part.points) + ")";
+    return row + "\n";
+}
+
 } // namespace
 
 std::string IsoTime(const Measurement& m) {
@@ -55,7 +108,8 @@ std::string TableHeading() {
     return heading + std::string(heading.size() - 1, '-') + "\n";
 }
 
-std::string TableRow(const Pass& pass, const PassResult& result) {
+std::string TableRow(const Pass& pass, const PassResult& result,
+                     const std::vector<PassSummary>& parts) {
     const std::string points =
         std::to_string(result.used) + "/" + std::to_string(pass.measurements.size());
     const std::string epoch =
@@ -70,21 +124,28 @@ std::string TableRow(const Pass& pass, const PassResult& result) {
     if (result.outcome != FitOutcome::Solved) {
         std::snprintf(text, sizeof text, "%12s %9s %8s %8s %8s %8s %8s\n", "-", "-", "-", "-", "-",
                       "-", "-");
-        return row + text;
+        return row + text + PartsRow(parts);
     }
     const ElementSet& e = result.elements;
     std::snprintf(text, sizeof text, "%12.8f %9.7f %8.4f %8.4f %8.4f %8.4f %8.1f\n",
                   RevolutionsPerDay(e), e.eccentricity, e.inclination * RAD_TO_DEG,
                   Degrees0To360(e.raan), Degrees0To360(e.argPerigee), Degrees0To360(e.meanAnomaly),
                   result.rmsArcsec);
-    return row + text;
+    return row + text + SigmaRow(result) + PartsRow(parts);
 }
 
-std::string JsonLine(const Pass& pass, const PassResult& result) {
+std::string JsonLine(const Pass& pass, const PassResult& result,
+                     const std::vector<PassSummary>& parts) {
     nlohmann::ordered_json object;
     object["object"] = pass.object;
     object["designator"] = pass.designator;
     object["station"] = pass.station;
+    if (!parts.empty()) {
+        object["passes"] = nlohmann::ordered_json::array();
+        for (const PassSummary& part : parts)
+            object["passes"].push_back(
+                {{"station", part.station}, {"first", part.first}, {"points", part.points}});
+    }
     object["points"] = pass.measurements.size();
     object["used"] = result.used;
     object["arc_seconds"] = ArcSeconds(pass);
@@ -102,22 +163,25 @@ std::string JsonLine(const Pass& pass, const PassResult& result) {
                               {"raan", Degrees0To360(e.raan)},
                               {"arg_perigee", Degrees0To360(e.argPerigee)},
                               {"mean_anomaly", Degrees0To360(e.meanAnomaly)}};
+        object["sigma"] = SigmaJson(result.sigma);
         object["rms_arcsec"] = result.rmsArcsec;
     } else {
         object["elements"] = nullptr;
+        object["sigma"] = nullptr;
         object["rms_arcsec"] = nullptr;
     }
     nlohmann::ordered_json residuals = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < result.residuals.size() && i < pass.measurements.size(); ++i)
         residuals.push_back({{"time", IsoTime(pass.measurements[i])},
                              {"d1", result.residuals[i].d1 * ARCSEC_PER_RADIAN},
-                             {"d2", result.residuals[i].d2 * ARCSEC_PER_RADIAN}});
+                             {"d2", result.residuals[i].d2 * ARCSEC_PER_RADIAN},
+                             {"used", i >= result.points.size() || result.points[i].used}});
     object["residuals"] = residuals;
     if (solved) {
         const ElementLines lines = PublishedElementLines(pass, result);
         object["tle"] = {lines.line1, lines.line2};
-    } else {
-        object["message"] = result.message;
     }
+    if (!solved || !result.message.empty())
+        object["message"] = result.message;
     return object.dump() + "\n";
 }

@@ -4,6 +4,14 @@
 #include "fit/passes.h"
 
 #include <string>
+#include <vector>
+
+// One pass of an object's passes fitted together.
+struct PassSummary {
+    std::string station;
+    std::string first; // time of its first measurement, as IsoTime gives it
+    int points = 0;
+};
 
 // The UTC instant of `m` in ISO 8601 to the millisecond (cut, not rounded), as
 // "2020-03-16T19:22:05.771Z".
@@ -15,14 +23,22 @@
 // One row of the table for a pass, ended by a line feed: object, station, points used of all,
 // arc in seconds, outcome, epoch, mean motion (rev/day), eccentricity, inclination, node,
 // perigee, mean anomaly (degrees) and the RMS residual (arcsec); the orbit's columns are "-"
-// when it is not solved.
-[[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result);
+// when it is not solved. A solved pass has a second line: its method (and the points dropped as
+// outliers) under the outcome, and the 1-sigma of each element under it ("-" for one held).
+// Passes fitted together (`parts` not empty) add a line naming each.
+[[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result,
+                                   const std::vector<PassSummary>& parts = {});
 
 // One JSON object on one line, ended by a line feed, with the keys object, designator,
-// station, points, used, arc_seconds, outcome, method, epoch, elements, rms_arcsec, residuals
-// (time, d1, d2 in arcseconds), tle (the published lines, when solved) and message (when not).
+// station, points, used, arc_seconds, outcome, method, epoch, elements, sigma (the 1-sigma of
+// each element in its unit, null for one held fixed), rms_arcsec, residuals (time, d1, d2 in
+// arcseconds, used false for a point dropped as an outlier), tle (the published lines, when
+// solved) and message (when not solved, or the circular orbit's note).
 // Raises 6 or 9 as the element lines do.
-[[nodiscard]] std::string JsonLine(const Pass& pass, const PassResult& result);
+// Passes fitted together (`parts` not empty) add the key passes after station: one {station,
+// first, points} a pass.
+[[nodiscard]] std::string JsonLine(const Pass& pass, const PassResult& result,
+                                   const std::vector<PassSummary>& parts = {});
 
 // The span of the pass from its first to its last observation, seconds to the millisecond.
 [[nodiscard]] double ArcSeconds(const Pass& pass);

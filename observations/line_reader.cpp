@@ -620,11 +620,17 @@ LineReading ReadObservationLine(std::string_view text, ReaderState& state) {
         return ReadRdeHeader(line, state);
     if (IsRdeDayLine(line))
         return ReadRdeDay(line, state);
-    if (IsUkLine(line))
+    if (IsUkLine(line)) {
+        m.format = ObservationFormat::Uk;
         return ReadUkLine(line, std::move(m));
-    if (IsRdeObservation(line))
+    }
+    if (IsRdeObservation(line)) {
+        m.format = ObservationFormat::Rde;
         return ReadRdeObservation(line, state, std::move(m));
-    if (IsIodLine(line))
+    }
+    if (IsIodLine(line)) {
+        m.format = ObservationFormat::Iod;
         return ReadIodLine(line, std::move(m));
+    }
     return Malformed("not an IOD, UK or RDE observation line");
 }

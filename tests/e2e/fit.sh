@@ -10,9 +10,9 @@ SITES="$DATA/stations_used.sites"
 # Outcomes of the passes of each real file, in the order of their first lines.
 declare -A OUTCOMES=(
     [iod_0433_20010503.iod]="solved"
-    [iod_2701_20040506.iod]="too-few-points solved convergence-failure"
-    [iod_4171_20200316.iod]="no-orbit no-orbit"
-    [iod_8305_20031120.iod]="solved no-orbit"
+    [iod_2701_20040506.iod]="too-few-points solved solved"
+    [iod_4171_20200316.iod]="solved solved"
+    [iod_8305_20031120.iod]="solved solved"
     [uk_2675_20040503.uk]="too-few-points too-few-points too-few-points too-few-points too-few-points too-few-points"
     [rde_2420_200309.rde]="too-few-points too-few-points too-few-points too-few-points too-few-points"
 )
@@ -105,7 +105,8 @@ grep -q "missing.iod: No such file or directory" "$SCRATCH/missing.err" || fail 
 # In a terminal: the table on the screen, no progress line for a small file, the shell back.
 start_shell 160 25
 send_line "'$BINARY' fit --sites '$SITES' '$DATA/iod_8305_20031120.iod'; echo status=\$?"
-wait_for "status=1"
+wait_for "status=0"
 screen_text | grep -q "23533    8305        5/5" || fail "the table in the terminal"
+screen_text | grep -q "least-squares                  1-sigma" || fail "the uncertainties under the row"
 screen_text | grep -q "passes/s" && fail "a progress line for a small file"
 echo "fit: ok"

@@ -87,9 +87,11 @@ TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : pass.items())
         keys.push_back(key);
-    const std::vector<std::string> want = {
-        "object", "designator", "station",  "points",     "used",      "arc_seconds", "outcome",
-        "method", "epoch",      "elements", "rms_arcsec", "residuals", "tle"};
+    // Six video points over 2.5 minutes fix no eccentricity: a circular orbit, with its note.
+    const std::vector<std::string> want = {"object",    "designator",  "station", "points",
+                                           "used",      "arc_seconds", "outcome", "method",
+                                           "epoch",     "elements",    "sigma",   "rms_arcsec",
+                                           "residuals", "tle",         "message"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(pass["object"], "21949");
     EXPECT_EQ(pass["designator"], "92023A");
@@ -97,7 +99,10 @@ TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
     EXPECT_EQ(pass["points"], 6);
     EXPECT_EQ(pass["used"], 6);
     EXPECT_EQ(pass["outcome"], "solved");
-    EXPECT_EQ(pass["method"], "three-point");
+    EXPECT_EQ(pass["method"], "circular");
+    EXPECT_EQ(pass["message"], "arc too short for eccentricity: circular orbit assumed");
+    EXPECT_TRUE(pass["sigma"]["eccentricity"].is_null());
+    EXPECT_TRUE(pass["sigma"]["inclination"].is_number());
     // The middle of the six points once sorted: the third in time, 16:46:31.860.
     EXPECT_EQ(pass["epoch"], "2001-05-03T16:46:31.860Z");
     EXPECT_NEAR(pass["arc_seconds"].get<double>(), 146.32, 1e-6); // 16:45:00.58 to 16:47:26.90
@@ -287,4 +292,37 @@ TEST(RunFitCommand, ShowsProgressOnlyOnATerminalForALargeInput) {
     EXPECT_EQ(shown.error.substr(shown.error.size() - 4), "\r\x1b[K"); // the line cleared
     EXPECT_EQ(RunFit(with(large), "", false).error, "");
     EXPECT_EQ(RunFit(with(small), "", true).error, "");
+}
+
+// --join: the two passes of one object become one result naming both, in JSON and in the table
+// (its row, the uncertainties under it and the line of its passes).
+TEST(RunFitCommand, JoinsThePassesOfEachObjectIntoOneResult) {
+    const std::string data = "tests/observations/data/";
+    const CommandRun json = RunFit({"--join", "--json", "--sites", data + "stations_used.sites",
+                                    data + "iod_4171_20200316.iod"});
+    EXPECT_EQ(json.status, FIT_ALL_SOLVED) << json.error;
+    const std::vector<nlohmann::ordered_json> objects = JsonLines(json.output);
+    ASSERT_EQ(objects.size(), 1u);
+    const nlohmann::ordered_json& joined = objects[0];
+    EXPECT_EQ(joined["outcome"], "solved");
+    EXPECT_EQ(joined["method"], "least-squares");
+    EXPECT_EQ(joined["points"], 15);
+    ASSERT_EQ(joined["passes"].size(), 2u);
+    EXPECT_EQ(joined["passes"][0]["points"], 9);
+    EXPECT_EQ(joined["passes"][1]["first"], "2020-03-16T21:06:46.764Z");
+    EXPECT_TRUE(joined["sigma"]["eccentricity"].is_number());
+    EXPECT_EQ(joined["residuals"].size(), 15u);
+    const CommandRun table =
+        RunFit({"--join", "--sites", data + "stations_used.sites", data + "iod_4171_20200316.iod"});
+    EXPECT_EQ(table.status, FIT_ALL_SOLVED) << table.error;
+    std::vector<std::string> lines;
+    std::istringstream in(table.output);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << table.output; // heading, rule, row, sigmas, passes
+    EXPECT_EQ(lines[2].substr(0, 20), "23908    4171      1");
+    EXPECT_NE(lines[3].find("least-squares"), std::string::npos);
+    EXPECT_NE(lines[4].find("passes: 4171 2020-03-16T19:22:05.771Z (9) 4171 "
+                            "2020-03-16T21:06:46.764Z (6)"),
+              std::string::npos);
 }

@@ -186,8 +186,9 @@ TEST(FitPassOrbit, DropsNoMoreThanAThirdOfThePass) {
     EXPECT_EQ(unused, orbit.dropped);
 }
 
-// Three points fix the six elements exactly: the three-point orbit stands, with the
-// uncertainties the stated sigmas give (no scatter to scale them by).
+// Three points fix the six elements exactly: the three-point orbit stands as it is (the element
+// lines then equal the interactive program's), with the uncertainties the stated sigmas give
+// (no scatter to scale them by).
 TEST(FitPassOrbit, ThreePointsKeepTheThreePointOrbit) {
     const Scenario scenario = {"long LEO", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 180, 3, 10, 0};
     std::mt19937_64 random(3);
@@ -199,8 +200,9 @@ TEST(FitPassOrbit, ThreePointsKeepTheThreePointOrbit) {
     EXPECT_EQ(orbit.method, FitMethod::ThreePoint);
     EXPECT_EQ(orbit.fit.used, 3);
     EXPECT_GT(orbit.fit.sigma.meanMotion, 0.0);
-    // The three points are met to the solver's own precision: 1e-7 radians (0.02 arcsec).
-    EXPECT_LT(orbit.fit.chiSquared, std::pow(1e-7 / (10 * ARCSEC), 2) * 6);
+    EXPECT_EQ(orbit.fit.elements.meanMotion, starts[0].meanMotion);
+    EXPECT_EQ(orbit.fit.elements.eccentricity, starts[0].eccentricity);
+    EXPECT_EQ(orbit.fit.elements.meanAnomaly, starts[0].meanAnomaly);
 }
 
 // Three points of a geostationary satellite ten seconds apart with an arcminute of noise: the

@@ -476,3 +476,21 @@ TEST(ReadObservationLine, SkipsAMalformedLineAndReadsOn) {
 }
 
 } // namespace
+
+// Each measurement says which format its line was in: the fit weights them by it.
+TEST(ReadObservationLine, TellsTheFormatOfEachMeasurement) {
+    const std::pair<std::string, ObservationFormat> files[] = {
+        {"iod_4171_20200316.iod", ObservationFormat::Iod},
+        {"uk_2675_20040503.uk", ObservationFormat::Uk},
+        {"rde_2420_200309.rde", ObservationFormat::Rde}};
+    for (const auto& [file, format] : files) {
+        int measurements = 0;
+        for (const LineReading& r : ReadFile(file)) {
+            if (r.outcome != LineOutcome::Measurement)
+                continue;
+            ++measurements;
+            EXPECT_EQ(r.measurement.format, format) << file << ":" << r.measurement.lineNumber;
+        }
+        EXPECT_GT(measurements, 0) << file;
+    }
+}

@@ -1,0 +1,142 @@
+#include "fit/join.h"
+
+#include "fit/report.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double MINUTES_PER_DAY = 1440.0;
+
+double MinutesBetween(const JulianInstant& from, const JulianInstant& to) {
+    return ((to.julianDayNumber - from.julianDayNumber) + (to.dayFraction - from.dayFraction)) *
+           MINUTES_PER_DAY;
+}
+
+JulianInstant Later(const JulianInstant& instant, double minutes) {
+    const double fraction = instant.dayFraction + minutes / MINUTES_PER_DAY;
+    const double whole = std::floor(fraction);
+    return {instant.julianDayNumber + static_cast<int32_t>(whole), fraction - whole};
+}
+
+// Perigee plus mean anomaly, radians: where along its orbit a fit puts the object, whatever
+// the split between the two (a circular orbit has all of it in the anomaly).
+double MeanLatitude(const ElementSet& e) {
+    return e.argPerigee + e.meanAnomaly;
+}
+
+// A point of one of the passes, and where it came from.
+struct Entry {
+    std::size_t pass = 0;
+    std::size_t index = 0;
+    double minutes = 0; // MinutesOf its measurement
+};
+
+// The starts of the joined fit: each solved pass's orbit moved to `epoch`, and the same with
+// the mean motion that brings it to each other solved pass's own position after a whole number
+// of revolutions (the nearest, one more and one fewer).
+std::vector<ElementSet> JoinStarts(const std::vector<PassResult>& results,
+                                   const JulianInstant& epoch) {
+    std::vector<ElementSet> starts;
+    for (const PassResult& own : results) {
+        if (own.outcome != FitOutcome::Solved)
+            continue;
+        try {
+            const ElementSet start = MoveElements(own.elements, MinutesBetween(own.epoch, epoch),
+                                                  OrbitModel::TwoBodyWithJ2);
+            starts.push_back(start);
+            for (const PassResult& other : results) {
+                const double minutes = MinutesBetween(epoch, other.epoch);
+                if (&other == &own || other.outcome != FitOutcome::Solved ||
+                    std::fabs(minutes * start.meanMotion) < PI)
+                    continue;
+                const ElementSet there = MoveElements(start, minutes, OrbitModel::TwoBodyWithJ2);
+                const double miss =
+                    std::remainder(MeanLatitude(other.elements) - MeanLatitude(there), TWO_PI);
+                for (const int turns : {0, -1, 1}) {
+                    ElementSet shifted = start;
+                    shifted.meanMotion += (miss + turns * TWO_PI) / minutes;
+                    if (shifted.meanMotion > 0)
+                        starts.push_back(shifted);
+                }
+            }
+        } catch (const RuntimeError&) {
+            continue; // an orbit that cannot be moved is no start
+        }
+    }
+    return starts;
+}
+
+} // namespace
+
+JoinedPasses JoinPasses(const std::vector<Pass>& passes, const std::vector<PassResult>& results) {
+    JoinedPasses joined;
+    Pass& combined = joined.combined;
+    PassResult& result = joined.result;
+    std::vector<Entry> entries;
+    for (std::size_t p = 0; p < passes.size() && p < results.size(); ++p) {
+        const Pass& pass = passes[p];
+        if (combined.station.find(pass.station) == std::string::npos)
+            combined.station += (combined.station.empty() ? "" : "+") + pass.station;
+        if (!pass.measurements.empty())
+            joined.parts.push_back(PassSummary{pass.station, IsoTime(pass.measurements.front()),
+                                               static_cast<int>(pass.measurements.size())});
+        for (std::size_t i = 0; i < pass.measurements.size() && i < results[p].points.size(); ++i)
+            entries.push_back({p, i, MinutesOf(pass.measurements[i])});
+    }
+    if (!passes.empty()) {
+        combined.object = passes.front().object;
+        combined.designator = passes.front().designator;
+        combined.site = passes.front().site;
+        combined.sequence = passes.front().sequence;
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.minutes < b.minutes; });
+    if (entries.size() < 3) {
+        result.outcome = FitOutcome::TooFewPoints;
+        result.message = std::to_string(entries.size()) + " points: an orbit needs at least 3";
+        for (const Entry& e : entries)
+            combined.measurements.push_back(passes[e.pass].measurements[e.index]);
+        return joined;
+    }
+    result.middle = static_cast<int>((entries.size() - 1) / 2);
+    const Entry& middle = entries[static_cast<std::size_t>(result.middle)];
+    result.epoch =
+        Later(results[middle.pass].epoch, results[middle.pass].points[middle.index].minutes);
+    for (const Entry& e : entries) {
+        combined.measurements.push_back(passes[e.pass].measurements[e.index]);
+        PassPoint point = results[e.pass].points[e.index];
+        point.minutes += MinutesBetween(result.epoch, results[e.pass].epoch);
+        result.points.push_back(point);
+    }
+    std::vector<ElementSet> starts = JoinStarts(results, result.epoch);
+    if (starts.empty()) {
+        result.outcome = FitOutcome::ConvergenceFailure;
+        result.message = "no pass of the object has an orbit to start from";
+        return joined;
+    }
+    const Measurement& epochMeasurement =
+        combined.measurements[static_cast<std::size_t>(result.middle)];
+    for (ElementSet& start : starts)
+        SetEpochFields(start, epochMeasurement);
+    const PassOrbit orbit = FitPassOrbit(result.points, starts, OrbitModel::TwoBodyWithJ2);
+    if (!orbit.solved) {
+        result.outcome = FitOutcome::ConvergenceFailure;
+        result.message = orbit.message;
+        return joined;
+    }
+    try {
+        TakeOrbit(orbit, OrbitModel::TwoBodyWithJ2, result);
+    } catch (const RuntimeError& error) {
+        result.outcome = FitOutcome::ConvergenceFailure;
+        result.message =
+            "run-time error " + std::to_string(error.number) + " (" + ErrorText(error.number) + ")";
+        result.residuals.clear();
+        return joined;
+    }
+    SetEpochFields(result.elements, epochMeasurement);
+    return joined;
+}
