@@ -183,5 +183,6 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
     }
     if (!solved || !result.message.empty())
         object["message"] = result.message;
-    return object.dump() + "\n";
+    // A byte that is not UTF-8 (a field of a damaged line) is replaced, not refused.
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -186,6 +186,22 @@ TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
     EXPECT_NE(run.output.find("solved"), std::string::npos) << run.output;
 }
 
+// A site file of the interactive program places every station the list lacks; one that is no
+// site file is refused.
+TEST(RunFitCommand, TakesTheSiteFileForStationsNotInTheList) {
+    Folder folder;
+    const std::string site =
+        folder.Write("CAPE.SIT", "\"Cape Town\"\n-33.9406\n18.5129\n10\n10\n\n\n0\n");
+    const std::string file = folder.Write("night.iod", TWO_PASSES);
+    const CommandRun run = RunFit({"--site", site, file});
+    EXPECT_EQ(run.status, FIT_ALL_SOLVED) << run.error;
+    EXPECT_NE(run.output.find("solved"), std::string::npos);
+    const std::string binary = folder.Write("BAD.SIT", std::string("\x01\x02\x03\n", 4));
+    const CommandRun refused = RunFit({"--site", binary, file});
+    EXPECT_EQ(refused.status, FIT_USAGE_ERROR);
+    EXPECT_NE(refused.error.find("BAD.SIT: not a site file"), std::string::npos) << refused.error;
+}
+
 TEST(RunFitCommand, HelpListsTheOptions) {
     const CommandRun run = RunFit({"--help"});
     EXPECT_EQ(run.status, 0);
