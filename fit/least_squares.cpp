@@ -167,21 +167,6 @@ template <int N> Vector<N> StepsOf(const Vector<N>& x) {
     return h;
 }
 
-// Chi-squared of the used points at `x`. Raises the propagation's errors.
-template <int N>
-double ChiSquaredAt(std::span<const PassPoint> points, const Vector<N>& x,
-                    const ElementSet& epochFields, OrbitModel model) {
-    const ModelOrbit orbit = MakeModelOrbit(ElementsOf<N>(x, epochFields), model);
-    double sum = 0;
-    for (const PassPoint& point : points) {
-        if (!point.used)
-            continue;
-        const PointResidual r = ResidualAt(orbit, point);
-        sum += WeightOf(point) * (r.d1 * r.d1 + r.d2 * r.d2);
-    }
-    return Finite(sum);
-}
-
 // The orbits of `x` with each parameter in turn moved by its finite-difference step `h`.
 template <int N>
 std::array<ModelOrbit, N> MovedOrbits(const Vector<N>& x, const Vector<N>& h,
@@ -359,8 +344,8 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
     OrbitFit fit;
     fit.parameters = N;
     fit.used = UsedCount(points);
-    Matrix<N> normal;
-    Vector<N> gradient;
+    Matrix<N> normal, trialNormal;
+    Vector<N> gradient, trialGradient;
     double chiSquared = NormalEquations<N>(points, x, epochFields, model, normal, gradient);
     double damping = START_DAMPING;
     fit.converged = iterations == 0; // the covariance at the start is all that is asked
@@ -370,11 +355,22 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
         damped.diagonal() += damping * normal.diagonal().cwiseMax(1e-30);
         const Eigen::LDLT<Matrix<N>> solver(damped);
         const Vector<N> step = -solver.solve(gradient);
+        // What the linearised residuals say the step would gain: when that is below the
+        // threshold, x is the minimum already and the step need not be tried.
+        const double gain = -(2.0 * gradient.dot(step) + step.dot(normal * step));
+        if (solver.info() == Eigen::Success && step.allFinite() && gain >= 0.0 &&
+            gain < CHI_SQUARED_STEP) {
+            fit.converged = true;
+            break;
+        }
+        // The normal equations at the trial serve the next step when it is taken.
         bool lower = false;
         double trial = 0;
+        const Vector<N> next = x + step;
         if (solver.info() == Eigen::Success && step.allFinite()) {
             try {
-                trial = ChiSquaredAt<N>(points, x + step, epochFields, model);
+                trial = NormalEquations<N>(points, next, epochFields, model, trialNormal,
+                                           trialGradient);
                 lower = trial < chiSquared;
             } catch (const RuntimeError&) {
                 lower = false; // the step left the ellipses: damp it
@@ -382,8 +378,10 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
         }
         if (lower) {
             const double predicted = step.dot(normal * step);
-            x += step;
-            chiSquared = NormalEquations<N>(points, x, epochFields, model, normal, gradient);
+            x = next;
+            chiSquared = trial;
+            normal = trialNormal;
+            gradient = trialGradient;
             damping = std::max(damping / 10.0, SMALLEST_DAMPING);
             if (predicted < CHI_SQUARED_STEP) {
                 fit.converged = true;

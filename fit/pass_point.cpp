@@ -26,16 +26,16 @@ PointResidual ResidualOf(const PassPoint& point, const ElementSet& elements) {
 }
 
 PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit) {
-    const StateVector state = StateAt(orbit, point.minutes);
+    const Vec3 position = PositionOnOrbit(orbit, point.minutes);
     // The site vector points from the site to the Earth's centre: adding it to the geocentric
     // position gives the direction from the site to the satellite.
     Vec3 toSatellite;
     for (int i = 1; i <= 3; ++i)
-        At(toSatellite, i) = At(state.position, i) + At(point.siteVector, i);
+        At(toSatellite, i) = At(position, i) + At(point.siteVector, i);
     if (point.kind == AngleKind::AzimuthElevation)
         toSatellite = ToHorizon(point.sez, toSatellite);
     const double x = At(toSatellite, 1), y = At(toSatellite, 2), z = At(toSatellite, 3);
-    const double horizontal = std::hypot(x, y);
+    const double horizontal = std::sqrt(x * x + y * y); // no overflow: both are finite radii
     if (horizontal == 0.0 && z == 0.0)
         throw RuntimeError{ERR_DIVISION_BY_ZERO}; // the satellite at the site: no direction
     // Azimuth counts from north (minus south) through east; right ascension from x toward y.

@@ -10,6 +10,10 @@ namespace {
 
 // Newton's method stops on a step below this, radians: a few ulps of an angle near 2*PI.
 const double KEPLER_TOLERANCE = 1e-15;
+// Newton's error after a step of size s is at most C s^2 with C = e / (2 (1 - e)) (the ratio of
+// the second derivative to twice the first): once a step is below this times (1 - e), the next
+// error is below 5e-16 and the iterate just formed is the root to rounding.
+const double KEPLER_LAST_STEP = 3e-8;
 // Newton from the starting guess below needs a handful of steps even near e = 1; the bracket
 // keeps every step inside the root's interval, so the cap is only a guard.
 const int KEPLER_ITERATIONS = 100;
@@ -50,9 +54,11 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
     // f(E) = E - e sin E - m rises monotonically and changes sign between 0 and +-PI.
     double low = m < 0.0 ? -PI : 0.0;
     double high = m < 0.0 ? 0.0 : PI;
-    double anomaly = m < 0.0 ? m - e : m + e; // a start from which Newton converges for all e
+    // E = M + e sin M to first order in e; towards e = 1, M -+ e, from which Newton converges.
+    double anomaly = e < 0.8 ? m + e * std::sin(m) : (m < 0.0 ? m - e : m + e);
     if (anomaly < low || anomaly > high)
         anomaly = 0.5 * (low + high);
+    const double lastStep = KEPLER_LAST_STEP * (1.0 - e);
     for (int i = 0; i < KEPLER_ITERATIONS; ++i) {
         const double f = anomaly - e * std::sin(anomaly) - m;
         if (f < 0.0)
@@ -61,11 +67,12 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
             high = anomaly;
         // 1 - e cos E >= 1 - e > 0: the derivative never vanishes on an ellipse.
         double next = anomaly - f / (1.0 - e * std::cos(anomaly));
-        if (!(next > low && next < high))
-            next = 0.5 * (low + high); // a Newton step out of the bracket: bisect instead
+        // A Newton step out of the bracket: bisect instead (a zero step is the root itself).
+        if (!((next > low && next < high) || next == anomaly))
+            next = 0.5 * (low + high);
         const double step = next - anomaly;
         anomaly = next;
-        if (std::fabs(step) <= KEPLER_TOLERANCE || high - low <= KEPLER_TOLERANCE)
+        if (std::fabs(step) <= lastStep || high - low <= KEPLER_TOLERANCE)
             break;
     }
     return Finite(anomaly + turns * TWO_PI);
@@ -108,6 +115,18 @@ StateVector StateAt(const KeplerOrbit& orbit, double minutes) {
         At(state.velocity, i) = Finite(vx * At(orbit.toPerigee, i) + vy * At(orbit.alongMotion, i));
     }
     return state;
+}
+
+Vec3 PositionOnOrbit(const KeplerOrbit& orbit, double minutes) {
+    const double m =
+        Finite(std::remainder(Finite(orbit.meanAnomaly + orbit.meanMotion * minutes), TWO_PI));
+    const double anomaly = SolveKepler(m, orbit.eccentricity);
+    const double x = orbit.semiMajorAxis * (std::cos(anomaly) - orbit.eccentricity);
+    const double y = orbit.semiMajorAxis * orbit.root * std::sin(anomaly);
+    Vec3 position;
+    for (int i = 1; i <= 3; ++i)
+        At(position, i) = Finite(x * At(orbit.toPerigee, i) + y * At(orbit.alongMotion, i));
+    return position;
 }
 
 StateVector PropagateTwoBody(const ElementSet& elements, double minutes) {

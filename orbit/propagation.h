@@ -42,3 +42,7 @@ struct KeplerOrbit {
 
 // The state `minutes` after the epoch of `orbit`. Raises 6 when it is not finite.
 [[nodiscard]] StateVector StateAt(const KeplerOrbit& orbit, double minutes);
+
+// The position alone `minutes` after the epoch of `orbit`, Earth radii. Raises 6 when it is not
+// finite.
+[[nodiscard]] Vec3 PositionOnOrbit(const KeplerOrbit& orbit, double minutes);
