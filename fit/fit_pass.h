@@ -51,9 +51,6 @@ struct PassResult {
 inline const std::vector<double> HEIGHT_LADDER = {300,  500,   800,   1200,  2000, 3500,
                                                   6000, 10000, 20000, 36000, 50000};
 
-// Uncertainty of an angle when the line states none, radians (one arcminute).
-inline const double DEFAULT_ANGLE_SIGMA = 1.0 / 60.0 * 0.017453292519943295;
-
 // The orbit of `pass`: the three-point orbits (the first, middle and last observation through
 // the interactive program's reduction and double-r iteration, from the given heights or from
 // each height of the ladder, those elliptic with perigee above the surface) as starts of the

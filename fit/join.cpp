@@ -70,10 +70,24 @@ std::vector<ElementSet> JoinStarts(const std::vector<PassResult>& results,
     return starts;
 }
 
+// Station, first time and points of a pass that has measurements.
+PassSummary SummaryOf(const Pass& pass) {
+    return {pass.station, IsoTime(pass.measurements.front()),
+            static_cast<int>(pass.measurements.size())};
+}
+
 } // namespace
 
 JoinedPasses JoinPasses(const std::vector<Pass>& passes, const std::vector<PassResult>& results) {
     JoinedPasses joined;
+    if (passes.size() == 1 && results.size() == 1) {
+        // Nothing to join: the pass's own fit, two-body, stands.
+        joined.combined = passes.front();
+        joined.result = results.front();
+        if (!passes.front().measurements.empty())
+            joined.parts.push_back(SummaryOf(passes.front()));
+        return joined;
+    }
     Pass& combined = joined.combined;
     PassResult& result = joined.result;
     std::vector<Entry> entries;
@@ -82,8 +96,7 @@ JoinedPasses JoinPasses(const std::vector<Pass>& passes, const std::vector<PassR
         if (combined.station.find(pass.station) == std::string::npos)
             combined.station += (combined.station.empty() ? "" : "+") + pass.station;
         if (!pass.measurements.empty())
-            joined.parts.push_back(PassSummary{pass.station, IsoTime(pass.measurements.front()),
-                                               static_cast<int>(pass.measurements.size())});
+            joined.parts.push_back(SummaryOf(pass));
         for (std::size_t i = 0; i < pass.measurements.size() && i < results[p].points.size(); ++i)
             entries.push_back({p, i, MinutesOf(pass.measurements[i])});
     }
@@ -122,7 +135,7 @@ JoinedPasses JoinPasses(const std::vector<Pass>& passes, const std::vector<PassR
         combined.measurements[static_cast<std::size_t>(result.middle)];
     for (ElementSet& start : starts)
         SetEpochFields(start, epochMeasurement);
-    const PassOrbit orbit = FitPassOrbit(result.points, starts, OrbitModel::TwoBodyWithJ2);
+    const PassOrbit orbit = FitPassOrbit(result.points, starts, OrbitModel::TwoBodyWithJ2, false);
     if (!orbit.solved) {
         result.outcome = FitOutcome::ConvergenceFailure;
         result.message = orbit.message;

@@ -22,6 +22,7 @@ struct JoinedPasses {
 // one for one): every point of every pass, the solved passes' orbits moved to the common epoch
 // as starts, each also with the mean motion that carries it over a whole number of
 // revolutions more or less to the next pass's own orbit. Not solved, with the reason, when no
-// pass has an orbit to start from. Never throws a RuntimeError.
+// pass has an orbit to start from. A single pass keeps its own fit. Never throws a
+// RuntimeError.
 [[nodiscard]] JoinedPasses JoinPasses(const std::vector<Pass>& passes,
                                       const std::vector<PassResult>& results);

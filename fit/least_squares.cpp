@@ -652,7 +652,7 @@ const std::size_t MOST_STARTS = 64;
 } // namespace
 
 PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> starts,
-                       OrbitModel model) {
+                       OrbitModel model, bool threePointStarts) {
     PassOrbit result;
     for (PassPoint& p : points)
         p.used = true;
@@ -672,7 +672,7 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     };
     // Three points fix the six elements exactly: the three-point orbit stands as it is, with
     // the uncertainties its points' sigmas give it.
-    if (points.size() == 3 && count > 0) {
+    if (threePointStarts && points.size() == 3 && count > 0) {
         result.fit = Fit<6>(points, candidates[0], model, 0);
         result.fit.elements = candidates[0];
         result.solved = true;

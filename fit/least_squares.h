@@ -94,8 +94,9 @@ inline const std::string CIRCULAR_MESSAGE =
 // leaving the point out) dropped one at a time, at most a third of the points, and the fit
 // repeated; then, when that fit is not determined, the circular orbit, and when that is not
 // determined either, not solved. Marks dropped points used = false (and every other true).
-// A pass of exactly three points keeps its first start, the three-point orbit, as it is (method
-// ThreePoint), with the uncertainties its points' sigmas give (NOT_FITTED when they fix
-// nothing). Never raises.
+// When `threePointStarts`, a pass of exactly three points keeps its first start, the
+// three-point orbit, as it is (method ThreePoint), with the uncertainties its points' sigmas
+// give (NOT_FITTED when they fix nothing). Never raises.
 [[nodiscard]] PassOrbit FitPassOrbit(std::span<PassPoint> points,
-                                     std::span<const ElementSet> starts, OrbitModel model);
+                                     std::span<const ElementSet> starts, OrbitModel model,
+                                     bool threePointStarts = true);
