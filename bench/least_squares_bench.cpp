@@ -48,9 +48,10 @@ void BM_FitElements20Points(benchmark::State& state) {
 BENCHMARK(BM_FitElements20Points)->Unit(benchmark::kMicrosecond);
 
 // The whole pass, from each distinct three-point start, the outlier check and the
-// uncertainties: a 3-minute pass of 20 points fitted in full, and a 30-s video track of 30
-// points, whose six elements are undetermined, fitted as a circle (the circles through the track
-// searched and fitted).
+// uncertainties: a 3-minute pass of 20 points fitted in full, a 30-s video track of 30 points,
+// whose six elements are undetermined, fitted as a circle (the circles through the track
+// searched and fitted), and a pass of three points, whose three-point orbit stands and gets its
+// uncertainties only.
 void BM_FitPassOrbit(benchmark::State& state) {
     SyntheticPass pass =
         LowOrbitPass(static_cast<double>(state.range(0)), static_cast<int>(state.range(1)));
@@ -65,6 +66,7 @@ BENCHMARK(BM_FitPassOrbit)
     ->ArgNames({"seconds", "points"})
     ->Args({180, 20})
     ->Args({30, 30})
+    ->Args({240, 3})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -646,6 +646,47 @@ OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts
     return DropOutliers(points, best, fitter, model, dropped);
 }
 
+// The orbit of three points, which fix its six elements exactly, with the covariance of the
+// elements from the points' sigmas: (J' W J)^-1 with J the derivatives of the residuals by the
+// elements themselves (no scatter to scale it by). Sigmas NOT_FITTED when J is singular.
+OrbitFit ExactFit(std::span<const PassPoint> points, const ElementSet& elements, OrbitModel model) {
+    OrbitFit fit;
+    fit.converged = true;
+    fit.parameters = 6;
+    fit.used = UsedCount(points);
+    fit.elements = elements;
+    try {
+        const ModelOrbit base = MakeModelOrbit(elements, model);
+        Vector<6> h;
+        h << RELATIVE_STEP * elements.meanMotion, RELATIVE_STEP, Vector<4>::Constant(RELATIVE_STEP);
+        std::array<ModelOrbit, 6> moved;
+        for (std::size_t j = 0; j < 6; ++j) {
+            ElementSet e = elements;
+            double* fields[] = {&e.meanMotion, &e.eccentricity, &e.inclination,
+                                &e.raan,       &e.argPerigee,   &e.meanAnomaly};
+            *fields[j] += h(static_cast<int>(j));
+            moved[j] = MakeModelOrbit(e, model);
+        }
+        Matrix<6> normal = Matrix<6>::Zero();
+        for (const PassPoint& point : points) {
+            const PointResidual r = ResidualAt(base, point);
+            const Eigen::Matrix<double, 2, 6> jacobian = PointJacobian<6>(point, r, moved, h);
+            normal.noalias() += WeightOf(point) * jacobian.transpose() * jacobian;
+            fit.chiSquared += WeightOf(point) * (r.d1 * r.d1 + r.d2 * r.d2);
+        }
+        const Eigen::LDLT<Matrix<6>> solver(normal);
+        const Matrix<6> covariance = solver.solve(Matrix<6>::Identity());
+        if (solver.info() != Eigen::Success || !solver.isPositive() || !covariance.allFinite())
+            return fit;
+        const auto sigma = [&](int i) { return std::sqrt(std::max(covariance(i, i), 0.0)); };
+        fit.sigma = {sigma(0), sigma(1), sigma(2), sigma(3), sigma(4), sigma(5)};
+        fit.determined = true;
+    } catch (const RuntimeError&) {
+        // Elements the points cannot be propagated with near these: no uncertainties.
+    }
+    return fit;
+}
+
 const std::size_t MOST_CIRCULAR_STARTS = 8;
 const std::size_t MOST_STARTS = 64;
 
@@ -673,8 +714,7 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     // Three points fix the six elements exactly: the three-point orbit stands as it is, with
     // the uncertainties its points' sigmas give it.
     if (threePointStarts && points.size() == 3 && count > 0) {
-        result.fit = Fit<6>(points, candidates[0], model, 0);
-        result.fit.elements = candidates[0];
+        result.fit = ExactFit(points, candidates[0], model);
         result.solved = true;
         result.method = FitMethod::ThreePoint;
         return result;
