@@ -37,11 +37,20 @@ void Close(PassGrouping& grouping, OpenPass& slot) {
     grouping.openByKey.erase(KeyOf(slot.pass.measurements.front()));
 }
 
-// Moves the closed passes at the front, and a front pass gone stale, to `ready`.
+// Whether an open pass can take no more: quiet while the input's time has left its span, or
+// quiet for long.
+bool IsFinished(const PassGrouping& grouping, const OpenPass& slot) {
+    const int64_t quiet = grouping.measurementsRead - slot.lastLine;
+    const bool timeMovedOn = grouping.latestMinutes > slot.lastMinutes + grouping.gapMinutes ||
+                             grouping.latestMinutes < slot.firstMinutes - grouping.gapMinutes;
+    return quiet > grouping.staleLines || (quiet > grouping.quietLines && timeMovedOn);
+}
+
+// Moves the closed passes at the front, and a finished front pass, to `ready`.
 void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
     while (!grouping.open.empty()) {
         OpenPass& front = grouping.open.front();
-        if (!front.closed && grouping.measurementsRead - front.lastLine > grouping.staleLines)
+        if (!front.closed && IsFinished(grouping, front))
             Close(grouping, front);
         if (!front.closed)
             return;
@@ -64,6 +73,7 @@ void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationP
                     std::vector<Pass>& ready) {
     ++grouping.measurementsRead;
     const double minutes = MinutesOf(m);
+    grouping.latestMinutes = minutes;
     const std::string key = KeyOf(m);
     const auto found = grouping.openByKey.find(key);
     if (found != grouping.openByKey.end()) {

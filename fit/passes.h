@@ -39,17 +39,22 @@ struct OpenPass {
 };
 
 // Passes being gathered from a stream of measurements. A pass closes when a measurement of its
-// object and station lies more than the gap outside its time span, when `staleLines`
-// measurements have gone by since its last one, or at the end of the input. Passes leave in the
-// order of their first lines, so at most the passes begun within `staleLines` measurements (and
-// the closed ones behind a pass still open) are held: memory does not grow with the input.
+// object and station lies more than the gap outside its time span, at the end of the input,
+// and, so that it is not held for ever, once it has taken none of the last `quietLines`
+// measurements while the input has moved on by more than the gap from its span (observations
+// kept in time order), or none of the last `staleLines` whatever their times (observations in
+// any order). Passes leave in the order of their first lines, so only the passes begun in that
+// window (and the closed ones behind a pass still open) are held: memory does not grow with
+// the input.
 struct PassGrouping {
-    double gapMinutes = 30;    // longest gap inside a pass
-    int64_t staleLines = 4096; // measurements after which a pass no longer waits
-    std::deque<OpenPass> open; // by sequence; front().pass.sequence is the oldest
+    double gapMinutes = 30;     // longest gap inside a pass
+    int64_t quietLines = 256;   // measurements after which a pass the input's time has left closes
+    int64_t staleLines = 16384; // measurements after which any pass closes
+    std::deque<OpenPass> open;  // by sequence; front().pass.sequence is the oldest
     std::unordered_map<std::string, int64_t> openByKey; // object, designator, station -> sequence
     int64_t nextSequence = 0;
     int64_t measurementsRead = 0;
+    double latestMinutes = 0; // MinutesOf the measurement read last
 };
 
 // Adds `m`, observed from `site`, to its pass, and appends to `ready` every pass that is

@@ -95,7 +95,7 @@ TEST(AddMeasurement, SplitsAtGapsAndKeepsObjectsAndStationsApart) {
 
 TEST(AddMeasurement, ReleasesPassesAsTheInputMovesOnSoMemoryStaysFlat) {
     PassGrouping grouping;
-    grouping.staleLines = 10;
+    grouping.staleLines = 10; // all at one time: only the count of lines closes them
     std::vector<Pass> ready;
     // A thousand different objects, one line each: none ever sees a line of its own again.
     for (int i = 0; i < 1000; ++i) {
@@ -105,4 +105,26 @@ TEST(AddMeasurement, ReleasesPassesAsTheInputMovesOnSoMemoryStaysFlat) {
     EXPECT_GE(ready.size(), 980u);
     for (std::size_t i = 0; i < ready.size(); ++i)
         EXPECT_EQ(ready[i].sequence, static_cast<int64_t>(i));
+}
+
+// A busy file in time order: thousands of other lines inside one pass keep it whole, and the
+// passes the input's time has left by more than the gap are released.
+TEST(AddMeasurement, KeepsAPassWholeAmongManyLinesAndReleasesThoseTimeHasLeft) {
+    PassGrouping grouping;
+    std::vector<Pass> ready;
+    AddMeasurement(grouping, At("1", "A", 0, 0), StationPosition{}, ready);
+    for (int i = 0; i < 6000; ++i) // other objects, a tenth of a second apart, within 10 minutes
+        AddMeasurement(grouping, At(std::to_string(1000 + i), "B", i / 600, i % 600 / 10.0),
+                       StationPosition{}, ready);
+    AddMeasurement(grouping, At("1", "A", 9, 59), StationPosition{}, ready);
+    EXPECT_TRUE(ready.empty());    // nothing leaves while pass 1, the oldest, is open
+    for (int i = 0; i < 3000; ++i) // the input moves on to minutes 45..54, beyond the gap
+        AddMeasurement(grouping, At(std::to_string(9000 + i), "C", 45 + i / 300, i % 300 / 5.0),
+                       StationPosition{}, ready);
+    // Pass 1 whole and every pass of the first ten minutes released; those of minutes 45..54
+    // are still within the gap of the input's time.
+    ASSERT_EQ(ready.size(), 6001u);
+    EXPECT_EQ(ready[0].object, "1");
+    EXPECT_EQ(ready[0].measurements.size(), 2u);
+    EXPECT_EQ(grouping.open.size(), 3000u);
 }
