@@ -94,8 +94,9 @@ PointResidual ResidualAt(const ModelOrbit& orbit, const PassPoint& point) {
     return ResidualOf(point, moved);
 }
 
+// Raises 11 for a point without a sigma: it has no weight to give.
 double WeightOf(const PassPoint& point) {
-    return 1.0 / (point.sigma * point.sigma);
+    return CheckedDivide(1.0, point.sigma * point.sigma);
 }
 
 // The parameters of a fit and the elements they stand for.
@@ -336,6 +337,30 @@ template <int N> std::string UndeterminedReason(const OrbitFit& fit, const Vecto
     return "";
 }
 
+// The uncertainties of a converged fit at `x` from its normal matrix, and whether they fix the
+// elements (fit.determined, or fit.message saying what they do not fix).
+template <int N>
+void SetUncertainties(std::span<const PassPoint> points, const Vector<N>& x,
+                      const ElementSet& epochFields, OrbitModel model, const Matrix<N>& normal,
+                      OrbitFit& fit) {
+    // Covariance of the parameters, scaled by the reduced chi-squared when the points outnumber
+    // what the parameters take up; the stated sigmas alone when they do not.
+    const Eigen::LDLT<Matrix<N>> solver(normal);
+    const Matrix<N> inverse = solver.solve(Matrix<N>::Identity());
+    if (solver.info() != Eigen::Success || !solver.isPositive() || !inverse.allFinite()) {
+        fit.message = "the points do not fix the orbit";
+        return;
+    }
+    const int freedom = 2 * fit.used - N;
+    const double scale = freedom > 0 ? fit.chiSquared / freedom : 1.0;
+    Matrix<N> covariance = inverse * scale;
+    if constexpr (N == 4)
+        covariance += EccentricityCovariance(points, x, epochFields, model, inverse);
+    fit.sigma = SigmaOf<N>(covariance, x, epochFields);
+    fit.message = UndeterminedReason<N>(fit, x);
+    fit.determined = fit.message.empty();
+}
+
 // Levenberg-Marquardt from `x` (changed to the solution). Raises the propagation's errors for
 // the start itself; a trial step that raises is a step that failed.
 template <int N>
@@ -401,22 +426,7 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
         fit.message = "no convergence";
         return fit;
     }
-    // Covariance of the parameters, scaled by the reduced chi-squared when the points outnumber
-    // what the parameters take up; the stated sigmas alone when they do not.
-    const Eigen::LDLT<Matrix<N>> solver(normal);
-    const Matrix<N> inverse = solver.solve(Matrix<N>::Identity());
-    if (solver.info() != Eigen::Success || !solver.isPositive() || !inverse.allFinite()) {
-        fit.message = "the points do not fix the orbit";
-        return fit;
-    }
-    const int freedom = 2 * fit.used - N;
-    const double scale = freedom > 0 ? chiSquared / freedom : 1.0;
-    Matrix<N> covariance = inverse * scale;
-    if constexpr (N == 4)
-        covariance += EccentricityCovariance(points, x, epochFields, model, inverse);
-    fit.sigma = SigmaOf<N>(covariance, x, epochFields);
-    fit.message = UndeterminedReason<N>(fit, x);
-    fit.determined = fit.message.empty();
+    SetUncertainties<N>(points, x, epochFields, model, normal, fit);
     return fit;
 }
 
@@ -599,10 +609,11 @@ OrbitFit DropOutliers(std::span<PassPoint> points, OrbitFit fit, Fitter fitter, 
                 if (!p.used)
                     continue;
                 const PointResidual r = ModelResidualOf(p, fit.elements, model);
-                const double score = std::max(std::fabs(r.d1), std::fabs(r.d2)) / p.sigma;
+                const double score =
+                    CheckedDivide(std::max(std::fabs(r.d1), std::fabs(r.d2)), p.sigma);
                 if (score > worstScore) {
                     worstScore = score;
-                    worstChi = (r.d1 * r.d1 + r.d2 * r.d2) / (p.sigma * p.sigma);
+                    worstChi = (r.d1 * r.d1 + r.d2 * r.d2) * WeightOf(p);
                     worst = &p;
                 }
             }

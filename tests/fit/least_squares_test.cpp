@@ -284,8 +284,8 @@ TEST(CircularStarts, FindTheRadiusOfACircularOrbit) {
     EXPECT_LT(closest, 1e-6);
 }
 
-// A start that cannot be propagated, and points that the orbit cannot reach, come back as fits
-// that did not converge, with their reason: never as a raised error.
+// A start that cannot be propagated, and a point without a weight, come back as fits that did
+// not converge, with their reason: never as a raised error.
 TEST(FitElements, ReportsWhatCannotBeFittedWithoutRaising) {
     const Scenario scenario = {"long LEO", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 180, 10, 10, 0};
     std::mt19937_64 random(1);
@@ -298,4 +298,10 @@ TEST(FitElements, ReportsWhatCannotBeFittedWithoutRaising) {
     const OrbitFit circle = FitCircular(pass.points, hyperbola, OrbitModel::TwoBody);
     EXPECT_FALSE(circle.converged);
     EXPECT_FALSE(circle.message.empty());
+    // A point without a sigma has no weight: the fit says so instead of dividing by zero.
+    std::vector<PassPoint> unweighted = pass.points;
+    unweighted[3].sigma = 0;
+    const OrbitFit noWeight = FitElements(unweighted, ElementsOf(pass.truth), OrbitModel::TwoBody);
+    EXPECT_FALSE(noWeight.converged);
+    EXPECT_EQ(noWeight.message, "arithmetic error 11 (Division by zero)");
 }
