@@ -116,7 +116,7 @@ template <> ElementSet ElementsOf<4>(const Vector<4>& x, const ElementSet& epoch
     if (!(x(0) > 0.0))
         throw RuntimeError{ERR_INVALID_ARGUMENT};
     ElementSet elements = epochFields;
-    elements.meanMotion = CheckedDivide(KE, CheckedPow(x(0), 1.5));
+    elements.meanMotion = CheckedDivide(KE, x(0) * std::sqrt(x(0))); // radius x(0) > 0
     elements.eccentricity = 0.0;
     const double t = std::hypot(x(1), x(2)); // tan(i/2)
     elements.inclination = 2.0 * std::atan(t);

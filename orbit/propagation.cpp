@@ -85,7 +85,8 @@ KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
         throw RuntimeError{ERR_INVALID_ARGUMENT};
     KeplerOrbit orbit;
     // Kepler's third law in canonical units: n^2 a^3 = KE^2.
-    orbit.semiMajorAxis = CheckedPow(CheckedDivide(KE, n), 2.0 / 3.0);
+    const double ratio = CheckedDivide(KE, n);
+    orbit.semiMajorAxis = Finite(std::cbrt(ratio * ratio)); // (KE / n)^(2/3), ratio > 0
     orbit.eccentricity = elements.eccentricity;
     orbit.meanMotion = n;
     orbit.meanAnomaly = Finite(elements.meanAnomaly);
@@ -118,9 +119,9 @@ StateVector StateAt(const KeplerOrbit& orbit, double minutes) {
 }
 
 Vec3 PositionOnOrbit(const KeplerOrbit& orbit, double minutes) {
-    const double m =
-        Finite(std::remainder(Finite(orbit.meanAnomaly + orbit.meanMotion * minutes), TWO_PI));
-    const double anomaly = SolveKepler(m, orbit.eccentricity);
+    // SolveKepler takes whole turns off the mean anomaly itself.
+    const double anomaly =
+        SolveKepler(Finite(orbit.meanAnomaly + orbit.meanMotion * minutes), orbit.eccentricity);
     const double x = orbit.semiMajorAxis * (std::cos(anomaly) - orbit.eccentricity);
     const double y = orbit.semiMajorAxis * orbit.root * std::sin(anomaly);
     Vec3 position;
@@ -149,7 +150,7 @@ ElementSet ElementsFromState(const StateVector& state) {
         throw RuntimeError{ERR_INVALID_ARGUMENT};
     const double a = -mu / (2.0 * energy);
     ElementSet elements;
-    elements.meanMotion = Finite(KE / CheckedPow(a, 1.5));
+    elements.meanMotion = Finite(KE / (a * std::sqrt(a))); // a > 0 on an ellipse
     // Eccentricity vector ((v^2 - mu/r) r - (r . v) v) / mu points to the perigee.
     const Vec3 eVector = VecScale(
         VecSub(VecScale(r, speedSquared - mu / radius), VecScale(v, VecDot(r, v))), 1.0 / mu);
