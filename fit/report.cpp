@@ -41,10 +41,15 @@ nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
 }
 
 // A 1-sigma in a column of `width` with `decimals`, or "-" for an element the fit held fixed.
-std::string SigmaCell(double sigma, double scale, int width, int decimals) {
+// An uncertainty beyond `limit` (half a turn of an angle, all of an eccentricity) says only that
+// the element is not known: ">limit", which also keeps the column's width.
+std::string SigmaCell(double sigma, double scale, int width, int decimals, double limit) {
     char text[48];
     if (sigma == NOT_FITTED)
         std::snprintf(text, sizeof text, "%*s", width, "-");
+    else if (sigma * scale > limit)
+        std::snprintf(text, sizeof text, "%*s", width,
+                      (">" + std::to_string(static_cast<int>(limit))).c_str());
     else
         std::snprintf(text, sizeof text, "%*.*f", width, decimals, sigma * scale);
     return text;
@@ -61,11 +66,12 @@ std::string SigmaRow(const PassResult& result) {
     char text[128];
     std::snprintf(text, sizeof text, "%35s%-30s %-24s ", "", method.c_str(), "1-sigma");
     const ElementSigma& s = result.sigma;
-    return text + SigmaCell(s.meanMotion, 720.0 / PI, 12, 8) + " " +
-           SigmaCell(s.eccentricity, 1.0, 9, 7) + " " + SigmaCell(s.inclination, RAD_TO_DEG, 8, 4) +
-           " " + SigmaCell(s.raan, RAD_TO_DEG, 8, 4) + " " +
-           SigmaCell(s.argPerigee, RAD_TO_DEG, 8, 4) + " " +
-           SigmaCell(s.meanAnomaly, RAD_TO_DEG, 8, 4) + "\n";
+    return text + SigmaCell(s.meanMotion, 720.0 / PI, 12, 8, 1000) + " " +
+           SigmaCell(s.eccentricity, 1.0, 9, 7, 1) + " " +
+           SigmaCell(s.inclination, RAD_TO_DEG, 8, 4, 180) + " " +
+           SigmaCell(s.raan, RAD_TO_DEG, 8, 4, 180) + " " +
+           SigmaCell(s.argPerigee, RAD_TO_DEG, 8, 4, 180) + " " +
+           SigmaCell(s.meanAnomaly, RAD_TO_DEG, 8, 4, 180) + "\n";
 }
 
 // The line naming the passes fitted together, or "" for a single pass.

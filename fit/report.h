@@ -24,7 +24,8 @@ struct PassSummary {
 // arc in seconds, outcome, epoch, mean motion (rev/day), eccentricity, inclination, node,
 // perigee, mean anomaly (degrees) and the RMS residual (arcsec); the orbit's columns are "-"
 // when it is not solved. A solved pass has a second line: its method (and the points dropped as
-// outliers) under the outcome, and the 1-sigma of each element under it ("-" for one held).
+// outliers) under the outcome, and the 1-sigma of each element under it ("-" for one held,
+// ">180" for an angle known to no better than half a turn, ">1" for such an eccentricity).
 // Passes fitted together (`parts` not empty) add a line naming each.
 [[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result,
                                    const std::vector<PassSummary>& parts = {});
