@@ -305,3 +305,30 @@ TEST(FitElements, ReportsWhatCannotBeFittedWithoutRaising) {
     EXPECT_FALSE(noWeight.converged);
     EXPECT_EQ(noWeight.message, "arithmetic error 11 (Division by zero)");
 }
+
+// The uncertainties of a three-point orbit come from analytic derivatives by the elements;
+// the six-element fit of the same points gets its own by finite differences through the state
+// at the epoch. Both are the points' sigmas carried to the elements by the same (exact) fit,
+// so they agree to the fit's linearisation: 1 %, for low, medium and eccentric orbits and both
+// kinds of angle.
+TEST(FitPassOrbit, GivesThreePointOrbitsTheUncertaintiesOfTheirExactFit) {
+    const Scenario cases[] = {
+        {"LEO", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 180, 3, 10, 0},
+        {"LEO azel", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 180, 3, 10, -1},
+        {"eccentric", {8.0, 0.4, 28.5, 200.0, 100.0, 20.0}, 900, 3, 5, 0},
+        {"MEO", {2.0056, 0.1, 55.0, 40.0, 30.0, 100.0}, 3600, 3, 5, -1},
+    };
+    for (const Scenario& c : cases) {
+        std::mt19937_64 random(8);
+        SyntheticPass pass = PassOf(c, random);
+        const std::vector<ElementSet> starts = ThreePointStarts(pass);
+        ASSERT_FALSE(starts.empty()) << c.name;
+        const PassOrbit exact = FitPassOrbit(pass.points, starts, OrbitModel::TwoBody);
+        ASSERT_EQ(exact.method, FitMethod::ThreePoint) << c.name;
+        const OrbitFit fitted = FitElements(pass.points, starts[0], OrbitModel::TwoBody);
+        ASSERT_TRUE(fitted.converged) << c.name << fitted.message;
+        const std::array<double, 6> a = SigmasOf(exact.fit.sigma), b = SigmasOf(fitted.sigma);
+        for (std::size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(a[k] / b[k], 1.0, 0.01) << c.name << " " << ELEMENT_NAMES[k];
+    }
+}
