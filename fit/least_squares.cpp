@@ -16,10 +16,13 @@ namespace {
 // lengths in the orbit library's Earth radius.
 const double J2 = 1.0826267e-3;
 
-// Levenberg-Marquardt: the damping starts small (Gauss-Newton from a good start), is divided by
-// ten after a step that lowers chi-squared and multiplied by ten after one that does not.
-const int MAX_ITERATIONS = 60;
-const double START_DAMPING = 1e-3;
+// Levenberg-Marquardt: the damping starts small (near Gauss-Newton from a good start, yet damped
+// enough for a start revolutions away in a joined fit); after a step that lowers chi-squared it
+// shrinks as far as the step kept its linear model's promise (by up to 3, Nielsen's rule), after
+// one that does not it grows by 2, 4, 8 ... . The iterations are many for a curved valley (a
+// short track's circle far from its start).
+const int MAX_ITERATIONS = 100;
+const double START_DAMPING = 1e-4;
 const double SMALLEST_DAMPING = 1e-12;
 // A damping this large means no step of any useful length lowers chi-squared: at the minimum.
 const double LARGEST_DAMPING = 1e10;
@@ -373,6 +376,7 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
     Vector<N> gradient, trialGradient;
     double chiSquared = NormalEquations<N>(points, x, epochFields, model, normal, gradient);
     double damping = START_DAMPING;
+    double growth = 2.0;             // of the damping after a failed step, doubled while they fail
     fit.converged = iterations == 0; // the covariance at the start is all that is asked
     while (fit.iterations < iterations) {
         ++fit.iterations;
@@ -403,17 +407,23 @@ OrbitFit Iterate(std::span<const PassPoint> points, Vector<N>& x, const ElementS
         }
         if (lower) {
             const double predicted = step.dot(normal * step);
+            const double previous = chiSquared;
             x = next;
             chiSquared = trial;
             normal = trialNormal;
             gradient = trialGradient;
-            damping = std::max(damping / 10.0, SMALLEST_DAMPING);
+            // Nielsen's rule: damp less as the step gains what its linear model promised.
+            const double rho = gain > 0.0 ? (previous - trial) / gain : 1.0;
+            damping = std::max(damping * std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * rho - 1.0, 3)),
+                               SMALLEST_DAMPING);
+            growth = 2.0;
             if (predicted < CHI_SQUARED_STEP) {
                 fit.converged = true;
                 break;
             }
         } else {
-            damping *= 10.0;
+            damping *= growth;
+            growth *= 2.0;
             if (damping > LARGEST_DAMPING) {
                 fit.converged = true;
                 break;
