@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -26,7 +27,10 @@ struct Attempt {
     int solverPasses = 0;
     std::vector<PointResidual> residuals;
     double rmsArcsec = 0;
+    SolveResult solve; // where the iteration ended; passes counts those of an earlier part
 };
+
+using StopTest = std::function<bool(const SolveResult&)>;
 
 std::string MathErrorMessage(const RuntimeError& error) {
     return "internal math error: run-time error " + std::to_string(error.number) + " (" +
@@ -80,16 +84,29 @@ void FinishAttempt(const OrbitState& state, const ReducedCase& reduced, const So
     attempt.outcome = FitOutcome::Solved;
 }
 
+// `stop` may end the iteration (SolveOrbit); `from`, when given, is a stopped iteration of the
+// same heights, continued from where it stopped to the passes it had left.
 Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height1, double height2,
-                   const std::vector<PassPoint>& points) {
+                   const std::vector<PassPoint>& points, const StopTest& stop = {},
+                   const SolveResult* from = nullptr) {
     three[0].heightEstimate = height1;
     three[1].heightEstimate = height2;
     three[2].heightEstimate = 0;
     Attempt attempt;
     try {
-        const ReducedCase reduced = ReduceCase(three, order);
+        ReducedCase reduced = ReduceCase(three, order);
+        const int passesBefore = from ? from->passes : 0;
+        if (from) {
+            reduced.r1Start = from->r1;
+            reduced.r2Start = from->r2;
+        }
         OrbitState state;
-        const SolveResult solve = SolveOrbit(reduced, state);
+        const StopTest rest = [passesBefore](const SolveResult& s) {
+            return passesBefore + s.passes == MAXIMUM_PASSES;
+        };
+        SolveResult solve = SolveOrbit(reduced, state, from ? rest : stop);
+        solve.passes += passesBefore;
+        attempt.solve = solve;
         attempt.solverPasses = solve.passes;
         if (solve.status == -1) {
             attempt.outcome = FitOutcome::AlgorithmFailure;
@@ -97,6 +114,7 @@ Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height
         } else if (solve.status != 0) {
             attempt.message = MathErrorMessage(RuntimeError{solve.status});
         } else if (solve.outcome != SolveOutcome::Converged) {
+            // The passes of a continued iteration running out count as not converging.
             attempt.message = "no convergence to an acceptable orbit";
         } else {
             FinishAttempt(state, reduced, solve, points, attempt);
@@ -134,6 +152,37 @@ bool IsNewStart(const std::vector<ElementSet>& starts, const ElementSet& element
     return true;
 }
 
+// Passes in a row a rung's guess may stay inside the Earth before the search sets the rung
+// aside: no orbit through a point below the surface is kept, and such a rung seldom comes back
+// out (the low rungs of many passes creep there until their passes run out). A rung set aside
+// is continued where it stopped only when no rung gives an orbit, so that no pass loses its
+// only orbit; a pass that has one can lose only another that such a rung might have found.
+const int INSIDE_PASSES = 5;
+
+// Every rung's attempt, in the ladder's order.
+std::vector<Attempt> ClimbLadder(const CaseObservations& three, const TimeOrder& order,
+                                 const std::vector<PassPoint>& points) {
+    std::vector<Attempt> attempts;
+    bool solved = false;
+    for (const double h : HEIGHT_LADDER) {
+        int inside = 0;
+        const StopTest stop = [&inside](const SolveResult& s) {
+            inside = std::fabs(s.r1) < 1.0 || std::fabs(s.r2) < 1.0 ? inside + 1 : 0;
+            return inside == INSIDE_PASSES;
+        };
+        attempts.push_back(TryHeights(three, order, h, h, points, stop));
+        solved = solved || attempts.back().outcome == FitOutcome::Solved;
+    }
+    if (!solved)
+        for (std::size_t i = 0; i < attempts.size(); ++i)
+            if (attempts[i].solve.outcome == SolveOutcome::Stopped) {
+                const SolveResult from = attempts[i].solve;
+                attempts[i] =
+                    TryHeights(three, order, HEIGHT_LADDER[i], HEIGHT_LADDER[i], points, {}, &from);
+            }
+    return attempts;
+}
+
 // Every solved attempt's elements, each orbit once, are added to `starts`.
 Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
                       const std::vector<PassPoint>& points, double& height,
@@ -141,8 +190,10 @@ Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
     Attempt best;
     best.outcome = FitOutcome::AlgorithmFailure;
     int bestProgress = -1;
-    for (const double h : HEIGHT_LADDER) {
-        Attempt attempt = TryHeights(three, order, h, h, points);
+    std::vector<Attempt> attempts = ClimbLadder(three, order, points);
+    for (std::size_t i = 0; i < attempts.size(); ++i) {
+        const double h = HEIGHT_LADDER[i];
+        Attempt& attempt = attempts[i];
         if (attempt.outcome == FitOutcome::Solved && IsNewStart(starts, attempt.elements))
             starts.push_back(attempt.elements);
         const int progress = Progress(attempt.outcome);

@@ -12,7 +12,6 @@ namespace {
 // Single-precision values of 1e-6 and 0.04, widened.
 const double TOLERANCE = static_cast<double>(1e-6f);     // Earth radii
 const double RELATIVE_STEP = static_cast<double>(0.04f); // of r1 or r2
-const int MAXIMUM_PASSES = 100;
 const double PLANE_TEST = 1e-12;
 const double SMALL_ANGLE = 1e-12;
 
@@ -178,7 +177,8 @@ Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, Or
     }
 }
 
-SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state) {
+SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state,
+                       const std::function<bool(const SolveResult&)>& stop) {
     SolveResult result{SolveOutcome::NotConverged, 0, reduced.r1Start, reduced.r2Start, 0};
     while (true) {
         ++result.passes;
@@ -214,5 +214,9 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state) {
         result.r2 = Finite(r2 + dr2);
         if (result.passes == MAXIMUM_PASSES)
             return result;
+        if (stop && stop(result)) {
+            result.outcome = SolveOutcome::Stopped;
+            return result;
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "orbit/reduction.h"
 
 #include <cstdint>
+#include <functional>
 
 // Written by every residual evaluation and read by the element conversion after the final one.
 // Each evaluation overwrites only the fields its path computes; the driver keeps one for the run.
@@ -30,7 +31,9 @@ struct Residuals {
     int16_t status = 0;
 };
 
-enum class SolveOutcome { Converged, StatusFailure, NotConverged };
+enum class SolveOutcome { Converged, StatusFailure, NotConverged, Stopped };
+
+inline const int MAXIMUM_PASSES = 100; // of the double-r iteration
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::NotConverged;
@@ -77,7 +80,12 @@ struct PositionAngles {
 
 // The double-r iteration from r1Start, r2Start: Newton's method on the residuals with
 // finite-difference derivatives (steps of 0.04 r1 and 0.04 r2), converged when both
-// corrections are below 1e-6 Earth radii, at most 100 passes; on convergence a final
+// corrections are below 1e-6 Earth radii, at most MAXIMUM_PASSES passes; on convergence a final
 // evaluation leaves `state` describing the solution. A status other than 0 ends it with
 // StatusFailure. An arithmetic error in the Newton step is raised (5, 6, 11), not returned.
-[[nodiscard]] SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state);
+// `stop`, when given, sees the result after each pass that neither converged nor was the last
+// (r1, r2 the next guess); true ends the iteration there with outcome Stopped. The iteration
+// carries nothing from pass to pass but r1 and r2: starting again from a stopped result's
+// distances repeats exactly the passes it would have made.
+[[nodiscard]] SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state,
+                                     const std::function<bool(const SolveResult&)>& stop = {});

@@ -108,6 +108,27 @@ TEST(FitPass, GivenHeightsAreTheOnlyStart) {
     EXPECT_NEAR(fromNear.elements.meanMotion * 720 / PI, 1.0027, 2e-3);
 }
 
+// The search sets aside a rung whose guess sinks inside the Earth and runs the others as given
+// heights run: its orbit is, value for value, that of the heights it reports. (The lowest rung
+// of this pass sinks there and would creep on for all its passes.)
+TEST(FitPass, SearchedOrbitIsThatOfTheHeightsItReports) {
+    const TrueOrbit leo{13.5, 0.05, 98, 70, 30, 106};
+    const Pass pass = PassOf(leo, {-120, 0, 120});
+    const PassResult searched = FitPass(pass, FitOptions{});
+    ASSERT_EQ(searched.outcome, FitOutcome::Solved) << searched.message;
+    FitOptions given;
+    given.heightsGiven = true;
+    given.height1 = searched.startHeight1;
+    given.height2 = searched.startHeight2;
+    const PassResult alone = FitPass(pass, given);
+    ASSERT_EQ(alone.outcome, FitOutcome::Solved) << alone.message;
+    EXPECT_EQ(searched.solverPasses, alone.solverPasses);
+    EXPECT_EQ(searched.elements.meanMotion, alone.elements.meanMotion);
+    EXPECT_EQ(searched.elements.eccentricity, alone.elements.eccentricity);
+    EXPECT_EQ(searched.elements.meanAnomaly, alone.elements.meanAnomaly);
+    EXPECT_EQ(searched.rmsArcsec, alone.rmsArcsec);
+}
+
 TEST(FitPass, ReportsWhatCannotBeSolved) {
     const TrueOrbit leo{15.05, 0.0005, 53, 100, 80, 51};
     struct Case {

@@ -133,6 +133,37 @@ TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
     }
 }
 
+// A stop test ends the iteration with Stopped after the pass it names, the next guess in the
+// result; started again from those distances, the iteration makes exactly the passes it had
+// left (every value EXPECT_EQ: it carries nothing else from pass to pass). Height errors of
+// +50% give iterations of several passes.
+TEST(SolveOrbit, StopsWhereTheStopTestSaysAndContinuesExactlyFromThere) {
+    for (const Geometry& g : GEOMETRIES) {
+        SCOPED_TRACE(g.name);
+        const CaseObservations observations = ObserveGeometry(g, 0.5);
+        ReducedCase reduced = ReduceCase(observations, CheckTimeOrder(observations));
+        OrbitState whole;
+        const SolveResult uninterrupted = SolveOrbit(reduced, whole);
+        ASSERT_EQ(uninterrupted.outcome, SolveOutcome::Converged);
+        ASSERT_GE(uninterrupted.passes, 3);
+        OrbitState first;
+        const SolveResult stopped =
+            SolveOrbit(reduced, first, [](const SolveResult& s) { return s.passes == 2; });
+        EXPECT_EQ(stopped.outcome, SolveOutcome::Stopped);
+        EXPECT_EQ(stopped.passes, 2);
+        reduced.r1Start = stopped.r1;
+        reduced.r2Start = stopped.r2;
+        OrbitState rest;
+        const SolveResult continued = SolveOrbit(reduced, rest);
+        EXPECT_EQ(continued.outcome, SolveOutcome::Converged);
+        EXPECT_EQ(stopped.passes + continued.passes, uninterrupted.passes);
+        EXPECT_EQ(continued.r1, uninterrupted.r1);
+        EXPECT_EQ(continued.r2, uninterrupted.r2);
+        EXPECT_EQ(rest.p, whole.p);
+        EXPECT_EQ(rest.eSquared, whole.eSquared);
+    }
+}
+
 namespace {
 
 // Minutes from the epoch, within the revolution before `minutes`, at which the orbit passes
