@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -29,8 +28,6 @@ struct Attempt {
     double rmsArcsec = 0;
     SolveResult solve; // where the iteration ended; passes counts those of an earlier part
 };
-
-using StopTest = std::function<bool(const SolveResult&)>;
 
 std::string MathErrorMessage(const RuntimeError& error) {
     return "internal math error: run-time error " + std::to_string(error.number) + " (" +
@@ -84,10 +81,10 @@ void FinishAttempt(const OrbitState& state, const ReducedCase& reduced, const So
     attempt.outcome = FitOutcome::Solved;
 }
 
-// `stop` may end the iteration (SolveOrbit); `from`, when given, is a stopped iteration of the
-// same heights, continued from where it stopped to the passes it had left.
+// `limits` may end the iteration sooner (SolveOrbit); `from`, when given, is a stopped
+// iteration of the same heights, continued from where it stopped to the passes it had left.
 Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height1, double height2,
-                   const std::vector<PassPoint>& points, const StopTest& stop = {},
+                   const std::vector<PassPoint>& points, const SolveLimits& limits = {},
                    const SolveResult* from = nullptr) {
     three[0].heightEstimate = height1;
     three[1].heightEstimate = height2;
@@ -101,10 +98,8 @@ Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height
             reduced.r2Start = from->r2;
         }
         OrbitState state;
-        const StopTest rest = [passesBefore](const SolveResult& s) {
-            return passesBefore + s.passes == MAXIMUM_PASSES;
-        };
-        SolveResult solve = SolveOrbit(reduced, state, from ? rest : stop);
+        const SolveLimits rest{MAXIMUM_PASSES - passesBefore, 0};
+        SolveResult solve = SolveOrbit(reduced, state, from ? rest : limits);
         solve.passes += passesBefore;
         attempt.solve = solve;
         attempt.solverPasses = solve.passes;
@@ -165,12 +160,7 @@ std::vector<Attempt> ClimbLadder(const CaseObservations& three, const TimeOrder&
     std::vector<Attempt> attempts;
     bool solved = false;
     for (const double h : HEIGHT_LADDER) {
-        int inside = 0;
-        const StopTest stop = [&inside](const SolveResult& s) {
-            inside = std::fabs(s.r1) < 1.0 || std::fabs(s.r2) < 1.0 ? inside + 1 : 0;
-            return inside == INSIDE_PASSES;
-        };
-        attempts.push_back(TryHeights(three, order, h, h, points, stop));
+        attempts.push_back(TryHeights(three, order, h, h, points, {MAXIMUM_PASSES, INSIDE_PASSES}));
         solved = solved || attempts.back().outcome == FitOutcome::Solved;
     }
     if (!solved)

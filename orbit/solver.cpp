@@ -177,9 +177,9 @@ Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, Or
     }
 }
 
-SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state,
-                       const std::function<bool(const SolveResult&)>& stop) {
+SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const SolveLimits& limits) {
     SolveResult result{SolveOutcome::NotConverged, 0, reduced.r1Start, reduced.r2Start, 0};
+    int inside = 0; // passes in a row whose next guess lies inside the Earth
     while (true) {
         ++result.passes;
         const double r1 = result.r1;
@@ -212,9 +212,10 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state,
         }
         result.r1 = Finite(r1 + dr1);
         result.r2 = Finite(r2 + dr2);
-        if (result.passes == MAXIMUM_PASSES)
+        if (result.passes == limits.passes)
             return result;
-        if (stop && stop(result)) {
+        inside = std::fabs(result.r1) < 1.0 || std::fabs(result.r2) < 1.0 ? inside + 1 : 0;
+        if (limits.insideEarth > 0 && inside == limits.insideEarth) {
             result.outcome = SolveOutcome::Stopped;
             return result;
         }

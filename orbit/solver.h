@@ -3,7 +3,6 @@
 #include "orbit/reduction.h"
 
 #include <cstdint>
-#include <functional>
 
 // Written by every residual evaluation and read by the element conversion after the final one.
 // Each evaluation overwrites only the fields its path computes; the driver keeps one for the run.
@@ -34,6 +33,13 @@ struct Residuals {
 enum class SolveOutcome { Converged, StatusFailure, NotConverged, Stopped };
 
 inline const int MAXIMUM_PASSES = 100; // of the double-r iteration
+
+// When an iteration may end before it converges.
+struct SolveLimits {
+    int passes = MAXIMUM_PASSES; // passes of this call at most; ends as NotConverged
+    int insideEarth = 0; // passes in a row whose next guess has r1 or r2 below one Earth radius
+                         // that end it as Stopped; 0 never
+};
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::NotConverged;
@@ -83,9 +89,9 @@ struct PositionAngles {
 // corrections are below 1e-6 Earth radii, at most MAXIMUM_PASSES passes; on convergence a final
 // evaluation leaves `state` describing the solution. A status other than 0 ends it with
 // StatusFailure. An arithmetic error in the Newton step is raised (5, 6, 11), not returned.
-// `stop`, when given, sees the result after each pass that neither converged nor was the last
-// (r1, r2 the next guess); true ends the iteration there with outcome Stopped. The iteration
-// carries nothing from pass to pass but r1 and r2: starting again from a stopped result's
-// distances repeats exactly the passes it would have made.
+// `limits` may end it sooner (the default none beyond the passes above), checked after each
+// pass that has not converged, r1 and r2 then the next guess. The iteration carries nothing
+// from pass to pass but r1 and r2: starting again from an ended result's distances repeats
+// exactly the passes it would have made.
 [[nodiscard]] SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state,
-                                     const std::function<bool(const SolveResult&)>& stop = {});
+                                     const SolveLimits& limits = {});

@@ -133,11 +133,11 @@ TEST(SolveOrbit, ReturnsToTheOrbitOfExactObservations) {
     }
 }
 
-// A stop test ends the iteration with Stopped after the pass it names, the next guess in the
-// result; started again from those distances, the iteration makes exactly the passes it had
-// left (every value EXPECT_EQ: it carries nothing else from pass to pass). Height errors of
-// +50% give iterations of several passes.
-TEST(SolveOrbit, StopsWhereTheStopTestSaysAndContinuesExactlyFromThere) {
+// A limit on the passes ends the iteration after that pass, the next guess in the result; started
+// again from those distances, the iteration makes exactly the passes it had left (every value
+// EXPECT_EQ: it carries nothing else from pass to pass). Height errors of +50% give iterations of
+// several passes.
+TEST(SolveOrbit, EndsAtItsPassLimitAndContinuesExactlyFromThere) {
     for (const Geometry& g : GEOMETRIES) {
         SCOPED_TRACE(g.name);
         const CaseObservations observations = ObserveGeometry(g, 0.5);
@@ -147,9 +147,8 @@ TEST(SolveOrbit, StopsWhereTheStopTestSaysAndContinuesExactlyFromThere) {
         ASSERT_EQ(uninterrupted.outcome, SolveOutcome::Converged);
         ASSERT_GE(uninterrupted.passes, 3);
         OrbitState first;
-        const SolveResult stopped =
-            SolveOrbit(reduced, first, [](const SolveResult& s) { return s.passes == 2; });
-        EXPECT_EQ(stopped.outcome, SolveOutcome::Stopped);
+        const SolveResult stopped = SolveOrbit(reduced, first, SolveLimits{2, 0});
+        EXPECT_EQ(stopped.outcome, SolveOutcome::NotConverged);
         EXPECT_EQ(stopped.passes, 2);
         reduced.r1Start = stopped.r1;
         reduced.r2Start = stopped.r2;
