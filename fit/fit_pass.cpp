@@ -81,25 +81,22 @@ void FinishAttempt(const OrbitState& state, const ReducedCase& reduced, const So
     attempt.outcome = FitOutcome::Solved;
 }
 
-// `limits` may end the iteration sooner (SolveOrbit); `from`, when given, is a stopped
-// iteration of the same heights, continued from where it stopped to the passes it had left.
-Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height1, double height2,
+// `reduced` is the pass's case, its starting distances those of the heights (km). `limits`
+// may end the iteration sooner (SolveOrbit); `from`, when given, is a stopped iteration of the
+// same heights, continued from where it stopped to the passes it had left.
+Attempt TryHeights(const ReducedCase& reduced, double height1, double height2,
                    const std::vector<PassPoint>& points, const SolveLimits& limits = {},
                    const SolveResult* from = nullptr) {
-    three[0].heightEstimate = height1;
-    three[1].heightEstimate = height2;
-    three[2].heightEstimate = 0;
     Attempt attempt;
     try {
-        ReducedCase reduced = ReduceCase(three, order);
+        ReducedCase start = reduced;
+        start.r1Start = from ? from->r1 : StartingDistance(height1);
+        start.r2Start = from ? from->r2 : StartingDistance(height2);
         const int passesBefore = from ? from->passes : 0;
-        if (from) {
-            reduced.r1Start = from->r1;
-            reduced.r2Start = from->r2;
-        }
         OrbitState state;
-        const SolveLimits rest{MAXIMUM_PASSES - passesBefore, 0};
-        SolveResult solve = SolveOrbit(reduced, state, from ? rest : limits);
+        SolveLimits rest;
+        rest.passes = MAXIMUM_PASSES - passesBefore;
+        SolveResult solve = SolveOrbit(start, state, from ? rest : limits);
         solve.passes += passesBefore;
         attempt.solve = solve;
         attempt.solverPasses = solve.passes;
@@ -112,7 +109,7 @@ Attempt TryHeights(CaseObservations three, const TimeOrder& order, double height
             // The passes of a continued iteration running out count as not converging.
             attempt.message = "no convergence to an acceptable orbit";
         } else {
-            FinishAttempt(state, reduced, solve, points, attempt);
+            FinishAttempt(state, start, solve, points, attempt);
         }
     } catch (const RuntimeError& error) {
         attempt.outcome = FitOutcome::ConvergenceFailure;
@@ -135,8 +132,6 @@ int Progress(FitOutcome outcome) {
     }
 }
 
-// The attempt of the search that is kept: the solved one of smallest residuals, else the
-// failure that got furthest (the first of its kind).
 // Whether `elements` differ from every start so far: heights of the ladder often lead to the
 // same orbit, whose least-squares fit need not be repeated.
 bool IsNewStart(const std::vector<ElementSet>& starts, const ElementSet& elements) {
@@ -154,13 +149,25 @@ bool IsNewStart(const std::vector<ElementSet>& starts, const ElementSet& element
 // only orbit; a pass that has one can lose only another that such a rung might have found.
 const int INSIDE_PASSES = 5;
 
-// Every rung's attempt, in the ladder's order.
-std::vector<Attempt> ClimbLadder(const CaseObservations& three, const TimeOrder& order,
-                                 const std::vector<PassPoint>& points) {
+// Distance in r1 and r2, Earth radii, within which a rung's guess is taken to lead to the
+// solution an earlier rung converged to: two more Newton passes would bring it within the
+// iteration's own tolerance of it, so it is that rung's orbit and its outcome, not a new one.
+const double SAME_SOLUTION = 1e-4;
+
+// Every rung's attempt, in the ladder's order; a rung that came near an earlier rung's solution
+// (SolveOutcome::NearKnown) is left unfinished, that rung's orbit standing for both.
+std::vector<Attempt> ClimbLadder(const ReducedCase& reduced, const std::vector<PassPoint>& points) {
     std::vector<Attempt> attempts;
+    attempts.reserve(HEIGHT_LADDER.size());
+    std::vector<SolvedDistances> known;
+    known.reserve(HEIGHT_LADDER.size());
     bool solved = false;
     for (const double h : HEIGHT_LADDER) {
-        attempts.push_back(TryHeights(three, order, h, h, points, {MAXIMUM_PASSES, INSIDE_PASSES}));
+        const SolveLimits limits{MAXIMUM_PASSES, INSIDE_PASSES, known, SAME_SOLUTION};
+        attempts.push_back(TryHeights(reduced, h, h, points, limits));
+        const SolveResult& solve = attempts.back().solve;
+        if (solve.outcome == SolveOutcome::Converged)
+            known.push_back({solve.r1, solve.r2});
         solved = solved || attempts.back().outcome == FitOutcome::Solved;
     }
     if (!solved)
@@ -168,22 +175,31 @@ std::vector<Attempt> ClimbLadder(const CaseObservations& three, const TimeOrder&
             if (attempts[i].solve.outcome == SolveOutcome::Stopped) {
                 const SolveResult from = attempts[i].solve;
                 attempts[i] =
-                    TryHeights(three, order, HEIGHT_LADDER[i], HEIGHT_LADDER[i], points, {}, &from);
+                    TryHeights(reduced, HEIGHT_LADDER[i], HEIGHT_LADDER[i], points, {}, &from);
             }
     return attempts;
 }
 
-// Every solved attempt's elements, each orbit once, are added to `starts`.
-Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
-                      const std::vector<PassPoint>& points, double& height,
-                      std::vector<ElementSet>& starts) {
+// Why no rung of the ladder gave an orbit.
+std::string NoHeightMessage(const std::string& why) {
+    return "no starting height from " + Kilometres(HEIGHT_LADDER.front()) + " to " +
+           Kilometres(HEIGHT_LADDER.back()) + " gave an orbit; " + why;
+}
+
+// The attempt of the search that is kept: the solved one of smallest residuals, else the
+// failure that got furthest (the first of its kind). A rung that reached an earlier rung's
+// solution is that rung's orbit again and cannot be better than it. Every solved attempt's
+// elements, each orbit once, are added to `starts`.
+Attempt SearchHeights(const ReducedCase& reduced, const std::vector<PassPoint>& points,
+                      double& height, std::vector<ElementSet>& starts) {
     Attempt best;
     best.outcome = FitOutcome::AlgorithmFailure;
     int bestProgress = -1;
-    std::vector<Attempt> attempts = ClimbLadder(three, order, points);
+    std::vector<Attempt> attempts = ClimbLadder(reduced, points);
     for (std::size_t i = 0; i < attempts.size(); ++i) {
-        const double h = HEIGHT_LADDER[i];
         Attempt& attempt = attempts[i];
+        if (attempt.solve.outcome == SolveOutcome::NearKnown)
+            continue;
         if (attempt.outcome == FitOutcome::Solved && IsNewStart(starts, attempt.elements))
             starts.push_back(attempt.elements);
         const int progress = Progress(attempt.outcome);
@@ -192,13 +208,32 @@ Attempt SearchHeights(const CaseObservations& three, const TimeOrder& order,
         if (better) {
             best = std::move(attempt);
             bestProgress = progress;
-            height = h;
+            height = HEIGHT_LADDER[i];
         }
     }
     if (best.outcome != FitOutcome::Solved)
-        best.message = "no starting height from " + Kilometres(HEIGHT_LADDER.front()) + " to " +
-                       Kilometres(HEIGHT_LADDER.back()) + " gave an orbit; " + best.message;
+        best.message = NoHeightMessage(best.message);
     return best;
+}
+
+// The three-point attempt of the pass: from the given heights, else the ladder's best.
+Attempt SolveThree(const CaseObservations& three, const TimeOrder& order, const FitOptions& options,
+                   const std::vector<PassPoint>& points, double& height,
+                   std::vector<ElementSet>& starts) {
+    try {
+        const ReducedCase reduced = ReduceCase(three, order);
+        return options.heightsGiven ? TryHeights(reduced, options.height1, options.height2, points)
+                                    : SearchHeights(reduced, points, height, starts);
+    } catch (const RuntimeError& error) {
+        // The case does not depend on the heights: every rung would fail alike, the first kept.
+        Attempt attempt;
+        attempt.message = MathErrorMessage(error);
+        if (!options.heightsGiven) {
+            attempt.message = NoHeightMessage(attempt.message);
+            height = HEIGHT_LADDER.front();
+        }
+        return attempt;
+    }
 }
 
 // Day of the year of `m` (1 January 0h = 1.0), to the precision of its time.
@@ -261,10 +296,7 @@ void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) 
     }
     double height = options.height1;
     std::vector<ElementSet> starts;
-    Attempt attempt =
-        options.heightsGiven
-            ? TryHeights(three, order, options.height1, options.height2, result.points)
-            : SearchHeights(three, order, result.points, height, starts);
+    Attempt attempt = SolveThree(three, order, options, result.points, height, starts);
     // Three points are met exactly by every three-point orbit: the search's choice stands.
     if (attempt.outcome == FitOutcome::Solved && (options.heightsGiven || observations.size() == 3))
         starts = {attempt.elements};

@@ -20,12 +20,11 @@ double Interval(const Observation& k, const Observation& second) {
     return Finite(KE * MINUTES_PER_DAY * (days + (k.dayFraction - second.dayFraction)));
 }
 
-// Geocentric distance, Earth radii, of a satellite at an estimated height in km.
+} // namespace
+
 double StartingDistance(double heightEstimate) {
     return Finite((heightEstimate + EARTH_RADIUS_KM) / EARTH_RADIUS_KM);
 }
-
-} // namespace
 
 TimeOrder CheckTimeOrder(const CaseObservations& observations) {
     TimeOrder order;

@@ -58,6 +58,10 @@ struct ReducedSite {
 // an angle is not finite.
 [[nodiscard]] Vec3 LineOfSight(const Observation& observation, const Mat3& sez);
 
+// Geocentric distance, Earth radii, of a satellite at an estimated height in km:
+// (heightEstimate + 6378.14) / 6378.14. Raises 6 when it overflows.
+[[nodiscard]] double StartingDistance(double heightEstimate);
+
 // The case the solver works on: `order`'s intervals, the three sites and lines of sight,
 // siteDistance and c of the slant-range equation for observations 1 and 2, and the starting
 // distances (height estimate + 6378.14 km) / 6378.14 km. Raises the arithmetic errors 5, 6 and

@@ -149,6 +149,14 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
             Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0};
 }
 
+// Index in `known` of the first solution within `near` of (r1, r2) in both distances, else -1.
+int NearSolution(std::span<const SolvedDistances> known, double near, double r1, double r2) {
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (std::fabs(r1 - known[i].r1) <= near && std::fabs(r2 - known[i].r2) <= near)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // Records the status of an evaluation in `result`; true when it ends the iteration.
 bool Failed(const Residuals& residuals, SolveResult& result) {
     result.status = residuals.status;
@@ -217,6 +225,11 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const Solv
         inside = std::fabs(result.r1) < 1.0 || std::fabs(result.r2) < 1.0 ? inside + 1 : 0;
         if (limits.insideEarth > 0 && inside == limits.insideEarth) {
             result.outcome = SolveOutcome::Stopped;
+            return result;
+        }
+        result.known = NearSolution(limits.known, limits.nearKnown, result.r1, result.r2);
+        if (result.known >= 0) {
+            result.outcome = SolveOutcome::NearKnown;
             return result;
         }
     }

@@ -3,6 +3,7 @@
 #include "orbit/reduction.h"
 
 #include <cstdint>
+#include <span>
 
 // Written by every residual evaluation and read by the element conversion after the final one.
 // Each evaluation overwrites only the fields its path computes; the driver keeps one for the run.
@@ -30,15 +31,25 @@ struct Residuals {
     int16_t status = 0;
 };
 
-enum class SolveOutcome { Converged, StatusFailure, NotConverged, Stopped };
+enum class SolveOutcome { Converged, StatusFailure, NotConverged, Stopped, NearKnown };
 
 inline const int MAXIMUM_PASSES = 100; // of the double-r iteration
+
+// Geocentric distances at observations 1 and 2 of a solution, Earth radii.
+struct SolvedDistances {
+    double r1 = 0;
+    double r2 = 0;
+};
 
 // When an iteration may end before it converges.
 struct SolveLimits {
     int passes = MAXIMUM_PASSES; // passes of this call at most; ends as NotConverged
     int insideEarth = 0; // passes in a row whose next guess has r1 or r2 below one Earth radius
                          // that end it as Stopped; 0 never
+    std::span<const SolvedDistances> known; // solutions already found: a next guess within
+                                            // `nearKnown` of one in both r1 and r2 ends it as
+                                            // NearKnown
+    double nearKnown = 0;                   // Earth radii
 };
 
 struct SolveResult {
@@ -47,6 +58,7 @@ struct SolveResult {
     double r1 = 0;      // final geocentric distances, Earth radii
     double r2 = 0;
     int passes = 0; // passes of the iteration made
+    int known = -1; // when NearKnown, the index in SolveLimits::known of the solution it neared
 };
 
 // The lengths of three positions on an orbit, Earth radii, and the cosines and sines of the

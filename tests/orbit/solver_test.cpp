@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -147,7 +148,9 @@ TEST(SolveOrbit, EndsAtItsPassLimitAndContinuesExactlyFromThere) {
         ASSERT_EQ(uninterrupted.outcome, SolveOutcome::Converged);
         ASSERT_GE(uninterrupted.passes, 3);
         OrbitState first;
-        const SolveResult stopped = SolveOrbit(reduced, first, SolveLimits{2, 0});
+        SolveLimits twoPasses;
+        twoPasses.passes = 2;
+        const SolveResult stopped = SolveOrbit(reduced, first, twoPasses);
         EXPECT_EQ(stopped.outcome, SolveOutcome::NotConverged);
         EXPECT_EQ(stopped.passes, 2);
         reduced.r1Start = stopped.r1;
@@ -160,6 +163,38 @@ TEST(SolveOrbit, EndsAtItsPassLimitAndContinuesExactlyFromThere) {
         EXPECT_EQ(continued.r2, uninterrupted.r2);
         EXPECT_EQ(rest.p, whole.p);
         EXPECT_EQ(rest.eSquared, whole.eSquared);
+    }
+}
+
+// A solution given as known ends the iteration as soon as a guess comes within `nearKnown` of
+// it in both distances, naming which one; a known solution elsewhere changes nothing (EXPECT_EQ:
+// the check only reads the guess).
+TEST(SolveOrbit, EndsNearAKnownSolution) {
+    for (const Geometry& g : GEOMETRIES) {
+        SCOPED_TRACE(g.name);
+        const CaseObservations observations = ObserveGeometry(g, 0.5);
+        const ReducedCase reduced = ReduceCase(observations, CheckTimeOrder(observations));
+        OrbitState whole;
+        const SolveResult uninterrupted = SolveOrbit(reduced, whole);
+        ASSERT_EQ(uninterrupted.outcome, SolveOutcome::Converged);
+        const std::vector<SolvedDistances> known = {{reduced.r1Start * 3, reduced.r2Start * 3},
+                                                    {uninterrupted.r1, uninterrupted.r2}};
+        SolveLimits limits;
+        limits.nearKnown = 1e-4;
+        limits.known = std::span(known).first(1);
+        OrbitState elsewhere;
+        const SolveResult unchanged = SolveOrbit(reduced, elsewhere, limits);
+        EXPECT_EQ(unchanged.outcome, SolveOutcome::Converged);
+        EXPECT_EQ(unchanged.r1, uninterrupted.r1);
+        EXPECT_EQ(unchanged.passes, uninterrupted.passes);
+        limits.known = known;
+        OrbitState near;
+        const SolveResult ended = SolveOrbit(reduced, near, limits);
+        EXPECT_EQ(ended.outcome, SolveOutcome::NearKnown);
+        EXPECT_EQ(ended.known, 1);
+        EXPECT_LT(ended.passes, uninterrupted.passes);
+        EXPECT_LE(std::fabs(ended.r1 - uninterrupted.r1), 1e-4);
+        EXPECT_LE(std::fabs(ended.r2 - uninterrupted.r2), 1e-4);
     }
 }
 
