@@ -3,9 +3,12 @@
 #include "fit/element_lines.h"
 #include "orbit/vectors.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace {
 
@@ -40,38 +43,93 @@ nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
             {"mean_anomaly", SigmaValue(s.meanAnomaly, RAD_TO_DEG)}};
 }
 
-// A 1-sigma in a column of `width` with `decimals`, or "-" for an element the fit held fixed.
-// An uncertainty beyond `limit` (half a turn of an angle, all of an eccentricity) says only that
-// the element is not known: ">limit", which also keeps the column's width.
-std::string SigmaCell(double sigma, double scale, int width, int decimals, double limit) {
-    char text[48];
-    if (sigma == NOT_FITTED)
-        std::snprintf(text, sizeof text, "%*s", width, "-");
-    else if (sigma * scale > limit)
-        std::snprintf(text, sizeof text, "%*s", width,
-                      (">" + std::to_string(static_cast<int>(limit))).c_str());
-    else
-        std::snprintf(text, sizeof text, "%*.*f", width, decimals, sigma * scale);
-    return text;
+// Appends `text` in `width` columns, padded on the left (`left` false) or the right; a longer
+// text is never cut, as printf's %*s.
+void AppendPadded(std::string& out, std::string_view text, int width, bool left = false) {
+    const std::size_t pad =
+        text.size() < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - text.size()
+                                                       : 0;
+    if (!left)
+        out.append(pad, ' ');
+    out.append(text);
+    if (left)
+        out.append(pad, ' ');
 }
 
-// The line under a solved pass's row: its method (and the points dropped as outliers) under the
-// outcome, "1-sigma" under the epoch, and the uncertainty of each element under it.
-std::string SigmaRow(const PassResult& result) {
+// Appends `value` with `decimals` after the point in `width` columns, padded on the left with
+// spaces or (`zeros`) with zeros after the sign: printf's %*.*f and %0*.*f, whose correctly
+// rounded digits std::to_chars gives without the cost of a format string.
+void AppendFixed(std::string& out, double value, int width, int decimals, bool zeros = false) {
+    char digits[400];
+    const std::to_chars_result end = std::isfinite(value)
+                                         ? std::to_chars(digits, digits + sizeof digits, value,
+                                                         std::chars_format::fixed, decimals)
+                                         : std::to_chars_result{digits, std::errc::value_too_large};
+    if (end.ec != std::errc()) { // not finite, or beyond the buffer: printf's own words
+        const int size = std::snprintf(digits, sizeof digits, zeros ? "%0*.*f" : "%*.*f", width,
+                                       decimals, value);
+        out.append(digits, static_cast<std::size_t>(std::clamp(size, 0, 399)));
+        return;
+    }
+    const std::string_view text(digits, static_cast<std::size_t>(end.ptr - digits));
+    if (!zeros || text.size() >= static_cast<std::size_t>(width)) {
+        AppendPadded(out, text, width);
+        return;
+    }
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    out.append(text.substr(0, sign));
+    out.append(static_cast<std::size_t>(width) - text.size(), '0');
+    out.append(text.substr(sign));
+}
+
+// Appends `value` in at least `digits` characters, zeros after the sign: printf's %0*d.
+void AppendZeroPadded(std::string& out, int value, int digits) {
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    const std::string_view written(text, static_cast<std::size_t>(end.ptr - text));
+    const std::size_t sign = value < 0 ? 1 : 0; // the sign counts in the width, as in printf
+    out.append(written.substr(0, sign));
+    if (written.size() < static_cast<std::size_t>(digits))
+        out.append(static_cast<std::size_t>(digits) - written.size(), '0');
+    out.append(written.substr(sign));
+}
+
+// Appends a 1-sigma in a column of `width` with `decimals`, or "-" for an element the fit held
+// fixed. An uncertainty beyond `limit` (half a turn of an angle, all of an eccentricity) says
+// only that the element is not known: ">limit", which also keeps the column's width.
+void AppendSigmaCell(std::string& out, double sigma, double scale, int width, int decimals,
+                     double limit) {
+    if (sigma == NOT_FITTED)
+        AppendPadded(out, "-", width);
+    else if (sigma * scale > limit)
+        AppendPadded(out, ">" + std::to_string(static_cast<int>(limit)), width);
+    else
+        AppendFixed(out, sigma * scale, width, decimals);
+}
+
+// Appends the line under a solved pass's row: its method (and the points dropped as outliers)
+// under the outcome, "1-sigma" under the epoch, and the uncertainty of each element under it.
+void AppendSigmaRow(std::string& row, const PassResult& result) {
     int dropped = 0;
     for (const PassPoint& p : result.points)
         dropped += p.used ? 0 : 1;
-    const std::string method =
-        result.method + (dropped > 0 ? ", " + std::to_string(dropped) + " dropped" : "");
-    char text[128];
-    std::snprintf(text, sizeof text, "%35s%-30s %-24s ", "", method.c_str(), "1-sigma");
+    row.append(35, ' ');
+    if (dropped > 0)
+        AppendPadded(row, result.method + ", " + std::to_string(dropped) + " dropped", 30, true);
+    else
+        AppendPadded(row, result.method, 30, true);
+    row += ' ';
+    AppendPadded(row, "1-sigma", 24, true);
+    row += ' ';
     const ElementSigma& s = result.sigma;
-    return text + SigmaCell(s.meanMotion, 720.0 / PI, 12, 8, 1000) + " " +
-           SigmaCell(s.eccentricity, 1.0, 9, 7, 1) + " " +
-           SigmaCell(s.inclination, RAD_TO_DEG, 8, 4, 180) + " " +
-           SigmaCell(s.raan, RAD_TO_DEG, 8, 4, 180) + " " +
-           SigmaCell(s.argPerigee, RAD_TO_DEG, 8, 4, 180) + " " +
-           SigmaCell(s.meanAnomaly, RAD_TO_DEG, 8, 4, 180) + "\n";
+    AppendSigmaCell(row, s.meanMotion, 720.0 / PI, 12, 8, 1000);
+    row += ' ';
+    AppendSigmaCell(row, s.eccentricity, 1.0, 9, 7, 1);
+    for (const double angle : {s.inclination, s.raan, s.argPerigee, s.meanAnomaly}) {
+        row += ' ';
+        AppendSigmaCell(row, angle, RAD_TO_DEG, 8, 4, 180);
+    }
+    row += '\n';
 }
 
 // The line naming the passes fitted together, or "" for a single pass.
@@ -89,9 +147,20 @@ std::string PartsRow(const std::vector<PassSummary>& parts) {
 std::string IsoTime(const Measurement& m) {
     // A small allowance keeps 5.771, held as 5.77099..., at 771 ms.
     const double milliseconds = std::floor(m.second * 1000.0 + 1e-6);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%06.3fZ", m.year, m.month, m.day,
-                  m.hour, m.minute, std::min(milliseconds, 59999.0) / 1000.0);
+    std::string text;
+    text.reserve(24);
+    AppendZeroPadded(text, m.year, 4);
+    text += '-';
+    AppendZeroPadded(text, m.month, 2);
+    text += '-';
+    AppendZeroPadded(text, m.day, 2);
+    text += 'T';
+    AppendZeroPadded(text, m.hour, 2);
+    text += ':';
+    AppendZeroPadded(text, m.minute, 2);
+    text += ':';
+    AppendFixed(text, std::min(milliseconds, 59999.0) / 1000.0, 6, 3, true);
+    text += 'Z';
     return text;
 }
 
@@ -116,28 +185,51 @@ std::string TableHeading() {
 
 std::string TableRow(const Pass& pass, const PassResult& result,
                      const std::vector<PassSummary>& parts) {
-    const std::string points =
-        std::to_string(result.used) + "/" + std::to_string(pass.measurements.size());
-    const std::string epoch =
-        pass.measurements.empty()
-            ? std::string("-")
-            : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]);
-    char text[320];
-    std::snprintf(text, sizeof text, "%-8s %-7s %7s %7.1f  %-30s %-24s ", Label(pass).c_str(),
-                  pass.station.c_str(), points.c_str(), ArcSeconds(pass),
-                  OutcomeWords(result.outcome).c_str(), epoch.c_str());
-    std::string row = text;
+    std::string row;
+    row.reserve(320);
+    AppendPadded(row, Label(pass), 8, true);
+    row += ' ';
+    AppendPadded(row, pass.station, 7, true);
+    row += ' ';
+    AppendPadded(row,
+                 std::to_string(result.used) + "/" + std::to_string(pass.measurements.size()), 7);
+    row += ' ';
+    AppendFixed(row, ArcSeconds(pass), 7, 1);
+    row += "  ";
+    AppendPadded(row, OutcomeWords(result.outcome), 30, true);
+    row += ' ';
+    AppendPadded(row,
+                 pass.measurements.empty()
+                     ? std::string("-")
+                     : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]),
+                 24, true);
+    row += ' ';
     if (result.outcome != FitOutcome::Solved) {
-        std::snprintf(text, sizeof text, "%12s %9s %8s %8s %8s %8s %8s\n", "-", "-", "-", "-", "-",
-                      "-", "-");
-        return row + text + PartsRow(parts);
+        for (const int width : {12, 9, 8, 8, 8, 8}) {
+            AppendPadded(row, "-", width);
+            row += ' ';
+        }
+        AppendPadded(row, "-", 8);
+        row += '\n';
+        row += PartsRow(parts);
+        return row;
     }
     const ElementSet& e = result.elements;
-    std::snprintf(text, sizeof text, "%12.8f %9.7f %8.4f %8.4f %8.4f %8.4f %8.1f\n",
-                  RevolutionsPerDay(e), e.eccentricity, e.inclination * RAD_TO_DEG,
-                  Degrees0To360(e.raan), Degrees0To360(e.argPerigee), Degrees0To360(e.meanAnomaly),
-                  result.rmsArcsec);
-    return row + text + SigmaRow(result) + PartsRow(parts);
+    AppendFixed(row, RevolutionsPerDay(e), 12, 8);
+    row += ' ';
+    AppendFixed(row, e.eccentricity, 9, 7);
+    row += ' ';
+    AppendFixed(row, e.inclination * RAD_TO_DEG, 8, 4);
+    for (const double angle : {e.raan, e.argPerigee, e.meanAnomaly}) {
+        row += ' ';
+        AppendFixed(row, Degrees0To360(angle), 8, 4);
+    }
+    row += ' ';
+    AppendFixed(row, result.rmsArcsec, 8, 1);
+    row += '\n';
+    AppendSigmaRow(row, result);
+    row += PartsRow(parts);
+    return row;
 }
 
 std::string JsonLine(const Pass& pass, const PassResult& result,
