@@ -437,7 +437,7 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
     std::string line;
     bool tooLong = false;
     while (NextLine(*in.rdbuf(), line, tooLong)) {
-        const LineReading reading = ReadObservationLine(line, state); // counts the line
+        LineReading reading = ReadObservationLine(line, state); // counts the line
         if (tooLong || reading.outcome == LineOutcome::Malformed) {
             *output.error << name << ":" << state.lineNumber << ": "
                           << (tooLong ? "line longer than 1024 characters" : reading.message)
@@ -452,7 +452,7 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
             ++counts.skippedLines;
             continue;
         }
-        AddMeasurement(grouping, reading.measurement, site, pipeline.reading);
+        AddMeasurement(grouping, std::move(reading.measurement), site, pipeline.reading);
         if (pipeline.reading.size() >= BATCH_PASSES)
             StartBatch(pipeline, output, progress);
     }

@@ -9,8 +9,16 @@ namespace {
 const double MINUTES_PER_DAY = 1440.0;
 const int32_t J2000_DAY_NUMBER = 2451544; // 2000 January 1 0h is this day number and fraction .5
 
-std::string KeyOf(const Measurement& m) {
-    return m.object + '\x1f' + m.designator + '\x1f' + m.station;
+// The key of `m`'s object and station, written into the grouping's buffer: after the first
+// measurements, finding a pass allocates nothing.
+const std::string& KeyOf(PassGrouping& grouping, const Measurement& m) {
+    std::string& key = grouping.key;
+    key.assign(m.object);
+    key += '\x1f';
+    key += m.designator;
+    key += '\x1f';
+    key += m.station;
+    return key;
 }
 
 // The same observation reported twice: everything but the line it came from is equal.
@@ -21,12 +29,23 @@ bool SameObservation(const Measurement& a, const Measurement& b) {
            a.refracted == b.refracted;
 }
 
-// Time order, repeats dropped: a repeated line would count one observation twice.
-void FinishPass(Pass& pass) {
-    std::vector<Measurement>& list = pass.measurements;
-    std::stable_sort(list.begin(), list.end(), [](const Measurement& a, const Measurement& b) {
-        return MinutesOf(a) < MinutesOf(b);
-    });
+// Time order (stable, by the minutes taken with each), repeats dropped: a repeated line would
+// count one observation twice. Lines mostly come in time order and then stay as they are.
+void FinishPass(OpenPass& slot) {
+    std::vector<Measurement>& list = slot.pass.measurements;
+    const std::vector<double>& minutes = slot.minutes;
+    if (!std::is_sorted(minutes.begin(), minutes.end())) {
+        std::vector<std::size_t> order(list.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return minutes[a] < minutes[b]; });
+        std::vector<Measurement> sorted;
+        sorted.reserve(list.size());
+        for (const std::size_t i : order)
+            sorted.push_back(std::move(list[i]));
+        list = std::move(sorted);
+    }
     list.erase(std::unique(list.begin(), list.end(), SameObservation), list.end());
 }
 
@@ -34,7 +53,7 @@ void Close(PassGrouping& grouping, OpenPass& slot) {
     if (slot.closed)
         return;
     slot.closed = true;
-    grouping.openByKey.erase(KeyOf(slot.pass.measurements.front()));
+    grouping.openByKey.erase(KeyOf(grouping, slot.pass.measurements.front()));
 }
 
 // Whether an open pass can take no more: quiet while the input's time has left its span, or
@@ -54,7 +73,7 @@ void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
             Close(grouping, front);
         if (!front.closed)
             return;
-        FinishPass(front.pass);
+        FinishPass(front);
         ready.push_back(std::move(front.pass));
         grouping.open.pop_front();
     }
@@ -69,19 +88,19 @@ double MinutesOf(const Measurement& m) {
            MINUTES_PER_DAY;
 }
 
-void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationPosition& site,
+void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
                     std::vector<Pass>& ready) {
     ++grouping.measurementsRead;
     const double minutes = MinutesOf(m);
     grouping.latestMinutes = minutes;
-    const std::string key = KeyOf(m);
-    const auto found = grouping.openByKey.find(key);
+    const auto found = grouping.openByKey.find(KeyOf(grouping, m));
     if (found != grouping.openByKey.end()) {
         const int64_t first = grouping.open.front().pass.sequence;
         OpenPass& slot = grouping.open[static_cast<std::size_t>(found->second - first)];
         if (minutes >= slot.firstMinutes - grouping.gapMinutes &&
             minutes <= slot.lastMinutes + grouping.gapMinutes) {
-            slot.pass.measurements.push_back(m);
+            slot.pass.measurements.push_back(std::move(m));
+            slot.minutes.push_back(minutes);
             slot.firstMinutes = std::min(slot.firstMinutes, minutes);
             slot.lastMinutes = std::max(slot.lastMinutes, minutes);
             slot.lastLine = grouping.measurementsRead;
@@ -95,12 +114,13 @@ void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationP
     slot.pass.designator = m.designator;
     slot.pass.station = m.station;
     slot.pass.site = site;
-    slot.pass.measurements.push_back(m);
+    slot.pass.measurements.push_back(std::move(m));
+    slot.minutes.push_back(minutes);
     slot.pass.sequence = grouping.nextSequence++;
     slot.firstMinutes = minutes;
     slot.lastMinutes = minutes;
     slot.lastLine = grouping.measurementsRead;
-    grouping.openByKey[key] = slot.pass.sequence;
+    grouping.openByKey[grouping.key] = slot.pass.sequence;
     grouping.open.push_back(std::move(slot));
     ReleaseFront(grouping, ready);
 }

@@ -34,6 +34,7 @@ struct OpenPass {
     Pass pass;
     double firstMinutes = 0; // MinutesOf the earliest and latest measurement so far
     double lastMinutes = 0;
+    std::vector<double> minutes; // MinutesOf each measurement, in the order taken
     int64_t lastLine = 0; // count of measurements read when it last took one
     bool closed = false;
 };
@@ -55,11 +56,12 @@ struct PassGrouping {
     int64_t nextSequence = 0;
     int64_t measurementsRead = 0;
     double latestMinutes = 0; // MinutesOf the measurement read last
+    std::string key;          // the last key looked up, its storage reused
 };
 
 // Adds `m`, observed from `site`, to its pass, and appends to `ready` every pass that is
 // complete and next in input order.
-void AddMeasurement(PassGrouping& grouping, const Measurement& m, const StationPosition& site,
+void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
                     std::vector<Pass>& ready);
 
 // Closes every pass still open and appends them all, in input order, to `ready`.
