@@ -9,8 +9,8 @@ namespace {
 const double MINUTES_PER_DAY = 1440.0;
 const int32_t J2000_DAY_NUMBER = 2451544; // 2000 January 1 0h is this day number and fraction .5
 
-// The key of `m`'s object and station, written into the grouping's buffer: after the first
-// measurements, finding a pass allocates nothing.
+// The key of `m`'s object and station, written into the grouping's buffer: looking up a pass
+// allocates nothing.
 const std::string& KeyOf(PassGrouping& grouping, const Measurement& m) {
     std::string& key = grouping.key;
     key.assign(m.object);
@@ -53,7 +53,7 @@ void Close(PassGrouping& grouping, OpenPass& slot) {
     if (slot.closed)
         return;
     slot.closed = true;
-    grouping.openByKey.erase(KeyOf(grouping, slot.pass.measurements.front()));
+    grouping.openByKey.erase(slot.key);
 }
 
 // Whether an open pass can take no more: quiet while the input's time has left its span, or
@@ -120,7 +120,8 @@ void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition
     slot.firstMinutes = minutes;
     slot.lastMinutes = minutes;
     slot.lastLine = grouping.measurementsRead;
-    grouping.openByKey[grouping.key] = slot.pass.sequence;
+    slot.key = grouping.key;
+    grouping.openByKey[slot.key] = slot.pass.sequence;
     grouping.open.push_back(std::move(slot));
     ReleaseFront(grouping, ready);
 }

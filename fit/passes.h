@@ -32,6 +32,7 @@ struct Pass {
 // A pass still taking observations, and its time span.
 struct OpenPass {
     Pass pass;
+    std::string key; // its object, designator and station, as PassGrouping.openByKey has it
     double firstMinutes = 0; // MinutesOf the earliest and latest measurement so far
     double lastMinutes = 0;
     std::vector<double> minutes; // MinutesOf each measurement, in the order taken

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -361,15 +362,15 @@ LineReading ReadIodLine(const Columns& line, Measurement m) {
     const char status = At(line, 22);
     if (status == 'C' || status == 'O')
         return Nothing(); // the station reports it could not observe
-    const std::optional<std::string> object = IodObject(line);
+    std::optional<std::string> object = IodObject(line); // moved into the measurement
     if (!object)
         return Malformed(FieldMessage("IOD catalogue number", line, 1, 5, "is not 5 digits"));
-    const std::optional<std::string> designator = IodDesignator(line);
+    std::optional<std::string> designator = IodDesignator(line);
     if (!designator)
         return Malformed(
             FieldMessage("IOD international designator", line, 7, 15, "is not YY NNNPPP"));
-    m.object = *object;
-    m.designator = *designator;
+    m.object = std::move(*object);
+    m.designator = std::move(*designator);
     m.station = Text(line, 17, 20);
     const char format = At(line, 45);
     if (IsBlank(format)) {
