@@ -32,11 +32,11 @@ struct Pass {
 // A pass still taking observations, and its time span.
 struct OpenPass {
     Pass pass;
-    std::string key; // its object, designator and station, as PassGrouping.openByKey has it
+    std::string key;         // its object, designator and station, as PassGrouping.openByKey has it
     double firstMinutes = 0; // MinutesOf the earliest and latest measurement so far
     double lastMinutes = 0;
     std::vector<double> minutes; // MinutesOf each measurement, in the order taken
-    int64_t lastLine = 0; // count of measurements read when it last took one
+    int64_t lastLine = 0;        // count of measurements read when it last took one
     bool closed = false;
 };
 

@@ -47,9 +47,9 @@ nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
 // Appends `text` in `width` columns, padded on the left (`left` false) or the right; a longer
 // text is never cut, as printf's %*s.
 void AppendPadded(std::string& out, std::string_view text, int width, bool left = false) {
-    const std::size_t pad =
-        text.size() < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - text.size()
-                                                       : 0;
+    const std::size_t pad = text.size() < static_cast<std::size_t>(width)
+                                ? static_cast<std::size_t>(width) - text.size()
+                                : 0;
     if (!left)
         out.append(pad, ' ');
     out.append(text);
@@ -221,8 +221,8 @@ std::string TableRow(const Pass& pass, const PassResult& result,
     row += ' ';
     AppendPadded(row, pass.station, 7, true);
     row += ' ';
-    AppendPadded(row,
-                 std::to_string(result.used) + "/" + std::to_string(pass.measurements.size()), 7);
+    AppendPadded(row, std::to_string(result.used) + "/" + std::to_string(pass.measurements.size()),
+                 7);
     row += ' ';
     AppendFixed(row, ArcSeconds(pass), 7, 1);
     row += "  ";

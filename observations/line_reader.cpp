@@ -362,7 +362,8 @@ LineReading ReadIodLine(const Columns& line, Measurement m) {
     const char status = At(line, 22);
     if (status == 'C' || status == 'O')
         return Nothing(); // the station reports it could not observe
-    std::optional<std::string> object = IodObject(line); // moved into the measurement
+    // Not const: the object and designator are moved into the measurement.
+    std::optional<std::string> object = IodObject(line);
     if (!object)
         return Malformed(FieldMessage("IOD catalogue number", line, 1, 5, "is not 5 digits"));
     std::optional<std::string> designator = IodDesignator(line);

@@ -1,6 +1,8 @@
 #include "fit/report.h"
 #include "orbit/vectors.h"
 
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,6 +54,44 @@ TEST(TableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
                           "1-sigma" + std::string(17 + 1, ' ') + "  0.00100000" + " " +
                           "        -" + " " + "  0.0123" + " " + "  0.5000" + " " + "       -" +
                           " " + "    >180" + "\n");
+}
+
+// The fixed-point fields have printf's correctly rounded digits: exact ties (to even), the
+// doubles just beside them, digits that carry into a new place, values wider than the column.
+TEST(TableRow, WritesTheDigitsPrintfWould) {
+    const double values[] = {0,           0.25,       0.35,         0.05,
+                             0.00000005,  0.12345675, 0.99999995,   std::nextafter(0.25, 1.0),
+                             999999.95,   1e7 + 0.05, 123456789.25, 1e300,
+                             0.123456745, 12.3449,    0.96};
+    for (const double v : values) {
+        PassResult result = SolvedWith(ElementSigma{}, "circular");
+        result.elements.eccentricity = v;
+        result.rmsArcsec = v;
+        result.sigma.eccentricity = v / 1e8; // its column is %9.7f below 1
+        const std::string row = TableRow(PassOfThree(), result);
+        char eccentricity[400], rms[400], sigma[400];
+        std::snprintf(eccentricity, sizeof eccentricity, " %9.7f ", v);
+        std::snprintf(rms, sizeof rms, " %8.1f\n", v);
+        std::snprintf(sigma, sizeof sigma, v / 1e8 <= 1 ? " %9.7f " : "        >1 ", v / 1e8);
+        const std::string first = row.substr(0, row.find('\n') + 1);
+        EXPECT_NE(first.find(eccentricity), std::string::npos) << v << "\n" << first;
+        EXPECT_TRUE(first.ends_with(rms)) << v << "\n" << first;
+        EXPECT_NE(row.find(sigma, first.size()), std::string::npos) << v << "\n" << row;
+    }
+}
+
+// IsoTime: every field zero-filled, the seconds cut to the millisecond.
+TEST(IsoTime, FillsEachFieldWithZerosAndCutsTheSeconds) {
+    Measurement m;
+    m.year = 987;
+    m.month = 3;
+    m.day = 6;
+    m.hour = 0;
+    m.minute = 9;
+    m.second = 5.771;
+    EXPECT_EQ(IsoTime(m), "0987-03-06T00:09:05.771Z");
+    m.second = 59.9999;
+    EXPECT_EQ(IsoTime(m), "0987-03-06T00:09:59.999Z");
 }
 
 // JSON: sigma beside elements in their units, null for an element held fixed, and each
