@@ -7,6 +7,7 @@
 namespace {
 
 const double MINUTES_PER_DAY = 1440.0;
+const std::size_t USUAL_POINTS = 4;
 const int32_t J2000_DAY_NUMBER = 2451544; // 2000 January 1 0h is this day number and fraction .5
 
 // The key of `m`'s object and station, written into the grouping's buffer: looking up a pass
@@ -114,6 +115,9 @@ void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition
     slot.pass.designator = m.designator;
     slot.pass.station = m.station;
     slot.pass.site = site;
+    // Room for the few points of a usual pass at once, in place of growing twice.
+    slot.pass.measurements.reserve(USUAL_POINTS);
+    slot.minutes.reserve(USUAL_POINTS);
     slot.pass.measurements.push_back(std::move(m));
     slot.minutes.push_back(minutes);
     slot.pass.sequence = grouping.nextSequence++;
