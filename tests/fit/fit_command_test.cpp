@@ -151,6 +151,28 @@ TEST(RunFitCommand, SkipsBadLinesAndUnknownStationsWithTheirFileAndLine) {
     EXPECT_NE(run.output.find("6/6"), std::string::npos) << run.output;
 }
 
+// Lines end in LF or CR LF, the last may have no end, and a line of more than 1024 characters
+// is reported and skipped whole: the lines after it are read as before.
+TEST(RunFitCommand, ReadsLineEndsOfBothKindsAndSkipsOverlongLines) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    std::string input;
+    for (std::size_t i = 0; i < 3; ++i)
+        input += TWO_PASSES.substr(74 * i, 73) + "\r\n";
+    input += std::string(1024, 'x') + "\n" + std::string(1025, 'x') + "\r\n" +
+             std::string(5000, 'y') + "\n";
+    input += TWO_PASSES.substr(74 * 3, 74 * 3 - 1); // no line end after the last
+    const CommandRun run = RunFit({"--sites", stations}, input);
+    EXPECT_NE(run.error.find("-:4: "), std::string::npos) << run.error;
+    EXPECT_EQ(run.error.find("-:4: line longer"), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("-:5: line longer than 1024 characters\n"), std::string::npos)
+        << run.error;
+    EXPECT_NE(run.error.find("-:6: line longer than 1024 characters\n"), std::string::npos)
+        << run.error;
+    EXPECT_EQ(run.error.find("-:7:"), std::string::npos) << run.error;
+    EXPECT_NE(run.output.find("6/6"), std::string::npos) << run.output;
+}
+
 TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
     Folder folder;
     const std::string stations = folder.Write("sites.txt", STATIONS);
