@@ -1,5 +1,7 @@
 #include "observations/line_reader.h"
 
+#include "orbit/time.h"
+
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -151,10 +153,6 @@ std::string PieceLetters(int number) {
         number /= 24;
     }
     return piece;
-}
-
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int DaysInMonth(int year, int month) {
