@@ -47,10 +47,7 @@ open_dialog() {
     SOCKET="$FIRST_SOCKET-$runs"
     start_shell 80 25 "$1"
     run_tarnex
-    wait_for 'Computes orbital elements'
-    keys Enter                   # Continue
-    wait_for 'Select Load or No'
-    keys Enter                   # Load
+    answer_site_offer Load
     wait_for 'Enter the FileSpec'
 }
 

@@ -27,10 +27,7 @@ wait_for_bells() {
 start_shell 80 25
 tmux -L "$SOCKET" pipe-pane -o -t "$PANE" "cat >>'$SCRATCH/output'"
 send_line "LC_ALL=C.UTF-8 '$BINARY'; echo EXIT=\$?"
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Tab Enter                   # No: the site is typed
+answer_site_offer No
 wait_for 'Choose the form of the data entry'
 keys Enter
 wait_for 'Observation 1'

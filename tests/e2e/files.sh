@@ -68,10 +68,7 @@ expect_focus_after() {
 
 start_shell 80 25
 send_line "cd '$WORK' && ulimit -f 1 && $RUN_AS '$BINARY'; echo EXIT=\$?"
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Enter                       # Load
+answer_site_offer Load
 
 # The list holds the ordinary files only.
 wait_for 'Enter the FileSpec for the Observer'

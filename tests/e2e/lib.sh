@@ -150,12 +150,22 @@ cancel_entry_and_quit() {
     leave_from_cancel_question
 }
 
+# From the program's first screen: Continue, then $1 to the site file offer: Load, or No (the
+# site is typed).
+answer_site_offer() {
+    wait_for 'Computes orbital elements'
+    keys Enter                   # Continue
+    wait_for 'Select Load or No'
+    case $1 in
+    Load) keys Enter ;;
+    No) keys Tab Enter ;;
+    *) fail "no answer $1 to the site file offer" ;;
+    esac
+}
+
 # A shell in an 80x25 terminal running the program: Continue, then No to the site file offer.
 start_with_typed_site() {
     start_shell 80 25
     run_tarnex
-    wait_for 'Computes orbital elements'
-    keys Enter                   # Continue
-    wait_for 'Select Load or No'
-    keys Tab Enter               # No: the site is typed
+    answer_site_offer No
 }

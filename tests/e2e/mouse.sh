@@ -41,10 +41,7 @@ for k in "${!names[@]}"; do
 done
 send_line clear
 run_tarnex
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Enter                       # Load
+answer_site_offer Load
 wait_for 'Enter the FileSpec for the Observer'
 keys Enter
 wait_for 'FOXTROT\.SIT'

@@ -9,10 +9,7 @@ printf 'Decoy\r\n38.75\r\n-77.125\r\n102.5\r\n10\r\n\r\n\r\n0\r\n' >"$SCRATCH/MW
 
 start_shell 80 25
 run_tarnex
-wait_for 'Computes orbital elements'
-keys Enter                       # Continue
-wait_for 'Select Load or No'
-keys Enter                       # Load
+answer_site_offer Load
 wait_for 'Enter the FileSpec for the Observer'
 expect_text '*.SIT'
 keys BSpace BSpace BSpace BSpace BSpace
