@@ -14,7 +14,6 @@
 
 namespace {
 
-const double MINUTES_PER_DAY = 1440.0;
 const double EARTH_RADIUS_KM = 6378.14;
 const double ARCSEC_PER_RADIAN = 206264.80624709636;
 
@@ -238,8 +237,7 @@ Attempt SolveThree(const CaseObservations& three, const TimeOrder& order, const 
 
 // Day of the year of `m` (1 January 0h = 1.0), to the precision of its time.
 double DayOfYearOf(const Measurement& m) {
-    const JulianInstant instant =
-        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    const JulianInstant instant = InstantOf(m);
     const JulianInstant newYear = JulianDate(m.year, 1, 1.0);
     return 1.0 + (instant.julianDayNumber - newYear.julianDayNumber) +
            (instant.dayFraction - newYear.dayFraction);
@@ -248,9 +246,7 @@ double DayOfYearOf(const Measurement& m) {
 PassPoint PointOf(const Observation& observation, const Measurement& m,
                   const JulianInstant& epoch) {
     PassPoint point;
-    point.minutes = ((observation.julianDayNumber - epoch.julianDayNumber) +
-                     (observation.dayFraction - epoch.dayFraction)) *
-                    MINUTES_PER_DAY;
+    point.minutes = MinutesBetween(epoch, {observation.julianDayNumber, observation.dayFraction});
     const ReducedSite site = ReduceSite(observation);
     point.siteVector = site.siteVector;
     point.sez = site.sez;
@@ -328,8 +324,7 @@ Observation ObservationOf(const Measurement& m, const StationPosition& site,
     observation.latitude = site.latitude;
     observation.longitude = site.longitude;
     observation.altitude = site.altitude;
-    const JulianInstant instant =
-        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+    const JulianInstant instant = InstantOf(m);
     observation.julianDayNumber = instant.julianDayNumber;
     observation.dayFraction = instant.dayFraction;
     if (m.kind == AngleKind::AzimuthElevation) {

@@ -11,11 +11,6 @@ namespace {
 
 const double MINUTES_PER_DAY = 1440.0;
 
-double MinutesBetween(const JulianInstant& from, const JulianInstant& to) {
-    return ((to.julianDayNumber - from.julianDayNumber) + (to.dayFraction - from.dayFraction)) *
-           MINUTES_PER_DAY;
-}
-
 JulianInstant Later(const JulianInstant& instant, double minutes) {
     const double fraction = instant.dayFraction + minutes / MINUTES_PER_DAY;
     const double whole = std::floor(fraction);

@@ -1,14 +1,12 @@
 #include "fit/passes.h"
 
-#include "orbit/time.h"
-
 #include <algorithm>
 
 namespace {
 
 const double MINUTES_PER_DAY = 1440.0;
 const std::size_t USUAL_POINTS = 4;
-const int32_t J2000_DAY_NUMBER = 2451544; // 2000 January 1 0h is this day number and fraction .5
+const JulianInstant J2000{2451544, 0.5}; // 2000 January 1 0h
 
 // The key of `m`'s object and station, written into the grouping's buffer: looking up a pass
 // allocates nothing.
@@ -82,11 +80,17 @@ void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
 
 } // namespace
 
-double MinutesOf(const Measurement& m) {
-    const JulianInstant instant =
-        JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
-    return ((instant.julianDayNumber - J2000_DAY_NUMBER) + (instant.dayFraction - 0.5)) *
+JulianInstant InstantOf(const Measurement& m) {
+    return JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
+}
+
+double MinutesBetween(const JulianInstant& from, const JulianInstant& to) {
+    return ((to.julianDayNumber - from.julianDayNumber) + (to.dayFraction - from.dayFraction)) *
            MINUTES_PER_DAY;
+}
+
+double MinutesOf(const Measurement& m) {
+    return MinutesBetween(J2000, InstantOf(m));
 }
 
 void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
