@@ -1,0 +1,64 @@
+// The lunar-solar long-period periodics of SDP4 (the report's dpper). They are applied to the
+// mean elements directly above 0.2 radians of inclination, and through the Lyddane form below,
+// where the node and perigee are ill-defined.
+
+#include "sgp4/constants.h"
+#include "sgp4/steps.h"
+
+#include <cmath>
+
+namespace {
+
+// The periodics of one body `minutes` after the epoch: its mean anomaly, advancing at `rate`
+// radians per minute, gives its true anomaly f to first order in its eccentricity `ze`.
+struct BodyPeriodics {
+    double e = 0, i = 0, l = 0, gh = 0, h = 0;
+};
+
+BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, double minutes) {
+    const double zm = t.meanAnomaly + rate * minutes;
+    const double zf = zm + 2.0 * ze * std::sin(zm);
+    const double sinzf = std::sin(zf);
+    const double f2 = 0.5 * sinzf * sinzf - 0.25;
+    const double f3 = -0.5 * sinzf * std::cos(zf);
+    return {t.e2 * f2 + t.e3 * f3, t.i2 * f2 + t.i3 * f3, t.l2 * f2 + t.l3 * f3 + t.l4 * sinzf,
+            t.gh2 * f2 + t.gh3 * f3 + t.gh4 * sinzf, t.h2 * f2 + t.h3 * f3};
+}
+
+// The Lyddane form for low inclinations: the node and perigee periodics go through the
+// components sin i sin node and sin i cos node, and the node keeps its revolution count.
+void ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
+    const double sinip = std::sin(s.inclination);
+    const double cosip = std::cos(s.inclination);
+    const double sinop = std::sin(s.raan);
+    const double cosop = std::cos(s.raan);
+    const double alfdp = sinip * sinop + (p.h * cosop + p.i * cosip * sinop);
+    const double betdp = sinip * cosop + (-p.h * sinop + p.i * cosip * cosop);
+    const double nodep = std::fmod(s.raan, MODEL_TWO_PI);
+    const double xls = s.meanAnomaly + s.argPerigee + p.l + p.gh + (cosip - p.i * sinip) * nodep;
+    double node = std::atan2(alfdp, betdp);
+    if (std::fabs(nodep - node) > MODEL_PI)
+        node = node < nodep ? node + MODEL_TWO_PI : node - MODEL_TWO_PI;
+    s.raan = node;
+    s.meanAnomaly += p.l;
+    s.argPerigee = xls - s.meanAnomaly - cosip * node;
+}
+
+} // namespace
+
+void AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanState& state) {
+    const BodyPeriodics sun = Periodics(terms.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, minutes);
+    const BodyPeriodics moon = Periodics(terms.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, minutes);
+    const BodyPeriodics p{sun.e + moon.e, sun.i + moon.i, sun.l + moon.l, sun.gh + moon.gh,
+                          sun.h + moon.h};
+    state.inclination += p.i;
+    state.eccentricity += p.e;
+    if (state.inclination >= 0.2) {
+        const double ph = p.h / std::sin(state.inclination);
+        state.argPerigee += p.gh - std::cos(state.inclination) * ph;
+        state.raan += ph;
+        state.meanAnomaly += p.l;
+    } else {
+        ApplyLyddane(p, state);
+    }
+}
