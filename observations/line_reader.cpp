@@ -356,10 +356,36 @@ std::optional<std::string> IodObject(const Columns& line) {
     return Text(line, 1, 5);
 }
 
+// The UTC date of IOD columns 24-31 into `m`.
+Field SetIodDate(Measurement& m, const Columns& line) {
+    const std::optional<int> year = WholeNumber(line, 24, 27);
+    const std::optional<int> month = WholeNumber(line, 28, 29);
+    const std::optional<int> day = WholeNumber(line, 30, 31);
+    if (!year || !month || !day)
+        return Problem(FieldMessage("IOD date", line, 24, 31, "is not YYYYMMDD"));
+    return SetDate(m, *year, *month, *day, line, 24, 31, "IOD date");
+}
+
+// The UTC date and time of IOD columns 24-40 into `m`.
+Field SetIodDateTime(Measurement& m, const Columns& line) {
+    if (Field f = SetIodDate(m, line); !f.ok)
+        return f;
+    return SetTime(m, line, 32, 3, "IOD time");
+}
+
+// An IOD line without angles is passed over when its date and time are whole (a brightness
+// report, a format code without angles); a line cut short or with a broken date is reported.
+LineReading NoAngles(const Field& dateTime) {
+    return dateTime.ok ? Nothing() : Malformed(dateTime.message);
+}
+
 LineReading ReadIodLine(const Columns& line, Measurement m) {
     const char status = At(line, 22);
-    if (status == 'C' || status == 'O')
-        return Nothing(); // the station reports it could not observe
+    if (status == 'C' || status == 'O') {
+        // The station reports it could not observe: a whole date; the time, often left out,
+        // is not read.
+        return NoAngles(SetIodDate(m, line));
+    }
     // Not const: the object and designator are moved into the measurement.
     std::optional<std::string> object = IodObject(line);
     if (!object)
@@ -372,26 +398,21 @@ LineReading ReadIodLine(const Columns& line, Measurement m) {
     m.designator = std::move(*designator);
     m.station = Text(line, 17, 20);
     const char format = At(line, 45);
+    // Read at once; a fault here is reported after those of the angle format code.
+    Field dateTime = SetIodDateTime(m, line);
     if (IsBlank(format)) {
         if (!AllBlank(line, 48, 61))
             return Malformed("IOD angles without an angle format code (column 45)");
-        return Nothing(); // brightness only
+        return NoAngles(dateTime); // brightness only
     }
     if (format < '1' || format > '7')
         return Malformed(FieldMessage("IOD angle format code", line, 45, 45, "is not 1 to 7"));
     if (AllBlank(line, 48, 61))
-        return Nothing(); // a format code but no angles
+        return NoAngles(dateTime); // a format code but no angles
     const IodFormat& layout = IOD_FORMATS[format - '1'];
     m.kind = layout.kind;
-    const std::optional<int> year = WholeNumber(line, 24, 27);
-    const std::optional<int> month = WholeNumber(line, 28, 29);
-    const std::optional<int> day = WholeNumber(line, 30, 31);
-    if (!year || !month || !day)
-        return Malformed(FieldMessage("IOD date", line, 24, 31, "is not YYYYMMDD"));
-    if (Field f = SetDate(m, *year, *month, *day, line, 24, 31, "IOD date"); !f.ok)
-        return Malformed(std::move(f.message));
-    if (Field f = SetTime(m, line, 32, 3, "IOD time"); !f.ok)
-        return Malformed(std::move(f.message));
+    if (!dateTime.ok)
+        return Malformed(std::move(dateTime.message));
     if (Field f = SetEpochCode(m, line, 46); !f.ok)
         return Malformed(std::move(f.message));
     if (Field f = SetAngles(m, line, 48, layout.first, 55, layout.second, true); !f.ok)

@@ -31,7 +31,9 @@ enum class LineOutcome {
     Measurement, // a position: `measurement` holds it
     NoPosition,  // nothing to fit: a blank line, a '#' comment, an IOD status C or O line or a
                  // line without angles (brightness only), an RDE header, day or 999 line
-    Malformed    // none of the formats, or a field that is wrong: `message` says what
+    Malformed    // none of the formats, or a field that is wrong: `message` says what; an IOD
+                 // line without angles whose date (and time, but on a status line) is not
+                 // whole, such as a line cut short, is malformed too
 };
 
 // The reading of one line.

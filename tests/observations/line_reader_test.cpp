@@ -181,6 +181,41 @@ TEST(ReadObservationLine, SkipsLinesWithoutAPosition) {
     }
 }
 
+// A line without angles is passed over only when its date (and, but for a station status line,
+// its time) is whole: a line cut short or a broken date is reported like any other.
+TEST(ReadObservationLine, NamesAnIodLineWithoutAnglesWhoseDateOrTimeIsNotWhole) {
+    const std::string line = IOD_PREFIX + "25 1216076+260652 37 S"; // a whole line
+    const std::string blankDate = "IOD date \"        \" (columns 24-31) is not YYYYMMDD";
+    const std::string blankTime = "IOD time \"         \" (columns 32-40) is not a time HHMMSS";
+    struct Case {
+        std::string line;
+        std::string message; // empty: passed over
+    };
+    const Case cases[] = {
+        {line.substr(0, 20), blankDate},
+        {line.substr(0, 22), blankDate},
+        {line.substr(0, 27), "IOD date \"2020    \" (columns 24-31) is not YYYYMMDD"},
+        {line.substr(0, 31), blankTime},
+        {line.substr(0, 33), "IOD time \"19       \" (columns 32-40) is not a time HHMMSS"},
+        {line.substr(0, 35), ""}, // hours and minutes: the seconds were not reported
+        {line.substr(0, 40), ""},
+        {line.substr(0, 47), ""}, // an angle format code but no angles
+        {"23908 96 029C   4171 E 20201316192205771 17                      S+070 05",
+         "IOD date \"20201316\" has month 13, not 1 to 12"},
+        {"23908 96 029C   4171 E 20200316196105771 17                      S+070 05",
+         "IOD time \"196105771\" (columns 32-40) has minute 61, not 0 to 59"},
+        {"                2007 O 2008112", "IOD date \"2008112 \" (columns 24-31) is not YYYYMMDD"},
+        {"                2007 C 20080230", "IOD date \"20080230\" has day 30, not in that month"},
+        {"                2007 C 2008112311", ""}, // a status line needs no time
+    };
+    for (const Case& c : cases) {
+        const LineReading r = ReadOne(c.line);
+        EXPECT_EQ(r.outcome, c.message.empty() ? LineOutcome::NoPosition : LineOutcome::Malformed)
+            << '"' << c.line << '"';
+        EXPECT_EQ(r.message, c.message) << '"' << c.line << '"';
+    }
+}
+
 TEST(ReadObservationLine, NamesWhatIsWrongWithAMalformedLine) {
     struct Case {
         std::string line;
