@@ -7,8 +7,9 @@ set -euo pipefail
 build_packages=(g++ cmake ninja-build libncurses-dev
                 liberfa-dev libeigen3-dev nlohmann-json3-dev libcli11-dev)
 # What `make test` adds: the unit and screen tests, the end-to-end runs in tmux, the locale
-# sources a test builds a locale from, and python-sgp4 that loads every element line `fit` writes.
-test_packages=(libgtest-dev libgmock-dev tmux procps locales python3-sgp4)
+# sources a test builds a locale from, python-sgp4 that loads every element line `fit` writes, and
+# ERFA for Python, with which the judge of element lines (tests/tools) converts the observations.
+test_packages=(libgtest-dev libgmock-dev tmux procps locales python3-sgp4 python3-erfa)
 # What `make bench` adds: the whole-process figures are taken by a Python script.
 bench_packages=(libbenchmark-dev python3)
 # What `make fuzz` adds: the libFuzzer targets are built with clang.
