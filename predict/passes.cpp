@@ -21,6 +21,7 @@ const double GOLDEN = 0.6180339887498949; // (sqrt(5) - 1) / 2
 struct Search {
     const ModelRecord& model;
     const EarthFixedSite& site;
+    const TimeGrid& grid;
     ModelError error = ModelError::None;
     JulianInstant errorTime;
 };
@@ -100,9 +101,31 @@ bool HighestBetween(Search& search, const Sample& a, const Sample& b, Sample& hi
     return true;
 }
 
-// Whether the object is outside the Earth's umbra at the sample's time, the Sun taken at `sky`.
-bool Sunlit(const Sample& sample, const SkyFrame& sky) {
-    return !InEarthShadow(sample.position, sky.sun);
+// The Sun (TEME, km) at a time inside the grid, interpolated linearly between the grid's times
+// around it (the times at either end for one outside), since the sky's own evaluation costs tens
+// of microseconds: the Sun's path bends so little that the chord departs from it by 1/8 of the
+// square of the angle it spans, 0.1 arcsecond for a step of 3 hours, 8 arcseconds (0.3 km of a
+// low orbit's shadow edge) for a day.
+std::array<double, 3> SunAt(const TimeGrid& grid, const JulianInstant& time) {
+    const auto later = std::upper_bound(
+        grid.times.begin(), grid.times.end(), time,
+        [](const JulianInstant& t, const JulianInstant& u) { return SecondsBetween(u, t) < 0; });
+    if (later == grid.times.begin())
+        return grid.sky.front().sun;
+    if (later == grid.times.end())
+        return grid.sky.back().sun;
+    const auto k = static_cast<std::size_t>(later - grid.times.begin());
+    const double share =
+        SecondsBetween(grid.times[k - 1], time) / SecondsBetween(grid.times[k - 1], grid.times[k]);
+    std::array<double, 3> sun;
+    for (std::size_t i = 0; i < 3; ++i)
+        sun[i] = grid.sky[k - 1].sun[i] + (grid.sky[k].sun[i] - grid.sky[k - 1].sun[i]) * share;
+    return sun;
+}
+
+// Whether the object is outside the Earth's umbra at the sample's time with the Sun at `sun`.
+bool Sunlit(const Sample& sample, const std::array<double, 3>& sun) {
+    return !InEarthShadow(sample.position, sun);
 }
 
 // The instant of the shadow's edge between a sunlit and a dark sample (either in time order),
@@ -113,7 +136,7 @@ bool ShadowEdge(Search& search, Sample lit, Sample dark, JulianInstant& edge) {
         Sample middle;
         if (!SampleAt(search, time, middle))
             return false;
-        (Sunlit(middle, SkyAt(time)) ? lit : dark) = middle;
+        (Sunlit(middle, SunAt(search.grid, time)) ? lit : dark) = middle;
     }
     edge = Between(lit.point.time, dark.point.time, 0.5);
     return true;
@@ -174,28 +197,28 @@ bool CompletePass(Search& search, const std::vector<Sample>& samples, const Time
     if (!HighestBetween(search, low, high, highest))
         return false;
     std::vector<LitSample> lit;
-    const auto add = [&](const Sample& sample, const SkyFrame& sky) {
-        lit.push_back({sample, Sunlit(sample, sky)});
+    const auto add = [&](const Sample& sample, const std::array<double, 3>& sun) {
+        lit.push_back({sample, Sunlit(sample, sun)});
     };
-    const SkyFrame highestSky = SkyAt(highest.point.time);
-    add(span.rise, span.risesInWindow ? SkyAt(span.rise.point.time) : grid.sky[0]);
+    const std::array<double, 3> highestSun = SunAt(grid, highest.point.time);
+    add(span.rise, SunAt(grid, span.rise.point.time));
     for (std::size_t k = span.first; k < span.last; ++k) {
         if (SecondsBetween(highest.point.time, grid.times[k]) > 0 &&
             SecondsBetween(lit.back().sample.point.time, highest.point.time) > 0)
-            add(highest, highestSky);
-        add(samples[k], grid.sky[k]);
+            add(highest, highestSun);
+        add(samples[k], grid.sky[k].sun);
     }
     if (SecondsBetween(lit.back().sample.point.time, highest.point.time) > 0)
-        add(highest, highestSky);
-    add(span.set, span.setsInWindow ? SkyAt(span.set.point.time) : grid.sky[span.last]);
+        add(highest, highestSun);
+    add(span.set, SunAt(grid, span.set.point.time));
     pass.risesInWindow = span.risesInWindow;
     pass.rise = span.rise.point;
     pass.highest = highest.point;
     pass.setsInWindow = span.setsInWindow;
     pass.set = span.set.point;
-    pass.sunlitAtHighest = Sunlit(highest, highestSky);
+    pass.sunlitAtHighest = Sunlit(highest, highestSun);
     pass.sunElevation =
-        HorizonOf(highestSky.sun, ObserverAt(search.site, highest.point.time)).elevation;
+        HorizonOf(highestSun, ObserverAt(search.site, highest.point.time)).elevation;
     return SunlitFraction(search, lit, pass.sunlitFraction);
 }
 
@@ -234,7 +257,7 @@ bool IsLowPeak(const std::vector<Sample>& samples, std::size_t k) {
 } // namespace
 
 SetPasses PassesOfSet(const ModelRecord& model, const EarthFixedSite& site, const TimeGrid& grid) {
-    Search search{model, site, ModelError::None, {}};
+    Search search{model, site, grid, ModelError::None, {}};
     std::vector<Sample> samples(grid.times.size());
     std::size_t count = 0;
     while (count < samples.size() &&

@@ -4,6 +4,7 @@
 #include "orbit/errors.h"
 
 #include <cmath>
+#include <cstdint>
 #include <erfa.h>
 #include <erfam.h>
 #include <tuple>
@@ -38,21 +39,54 @@ std::array<double, 3> UnitVector(const Direction& d) {
     return {v[0], v[1], v[2]};
 }
 
-// The geocentric Sun in the ICRS, km, at a UTC instant.
-std::array<double, 3> SunJ2000(const JulianInstant& instant) {
-    double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0;
-    // Status 1 of eraUtctai is a dubious year (outside the leap-second table): the offset it
-    // gives is the best known. TDB is taken as TT (they differ by under 2 ms).
-    if (eraUtctai(instant.julianDayNumber, instant.dayFraction, &tai1, &tai2) < 0 ||
-        eraTaitt(tai1, tai2, &tt1, &tt2) != 0)
-        throw RuntimeError{ERR_INVALID_ARGUMENT};
+// The geocentric Sun in the ICRS, km, at TT `tt1 + tt2`: the Earth's heliocentric position of
+// eraEpv00 negated (TDB taken as TT: they differ by under 2 ms).
+std::array<double, 3> SunAtNode(double tt1, double tt2) {
     double heliocentric[2][3], barycentric[2][3];
-    // Status 1 is a date outside 1900-2100, where the series is less accurate but still good to
-    // far better than the shadow needs.
+    // Status 1 is a date outside 1900-2100, where the series is less accurate but still far
+    // better than the shadow needs.
     std::ignore = eraEpv00(tt1, tt2, heliocentric, barycentric);
     const double kilometres = ERFA_DAU / 1000;
     return {-heliocentric[0][0] * kilometres, -heliocentric[0][1] * kilometres,
             -heliocentric[0][2] * kilometres};
+}
+
+// eraEpv00 sums thousands of terms (40 us); the Sun is taken at nodes SUN_NODE_DAYS apart and
+// interpolated linearly between them. Over 0.1 day the Sun turns 1.7e-3 radian about the Earth,
+// so the chord departs from the arc by 1/8 of its square: 0.08 arcsecond, 3 m of the shadow's
+// edge at a low orbit. Each thread keeps the last two nodes; the value depends on the instant
+// alone.
+constexpr double SUN_NODE_DAYS = 0.1;
+
+struct SunNodes {
+    int64_t node = -1; // number of the first node since J2000.0 (TT); -1: none yet
+    std::array<double, 3> first = {0, 0, 0};
+    std::array<double, 3> second = {0, 0, 0};
+};
+
+// The geocentric Sun in the ICRS, km, at a UTC instant (TT through TAI).
+std::array<double, 3> SunJ2000(const JulianInstant& instant) {
+    double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0;
+    // Status 1 of eraUtctai is a dubious year (outside the leap-second table): the offset it
+    // gives is the best known.
+    if (eraUtctai(instant.julianDayNumber, instant.dayFraction, &tai1, &tai2) < 0 ||
+        eraTaitt(tai1, tai2, &tt1, &tt2) != 0)
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    const double days = (tt1 - ERFA_DJ00) + tt2;
+    const auto node = static_cast<int64_t>(std::floor(days / SUN_NODE_DAYS));
+    thread_local SunNodes nodes;
+    if (nodes.node != node) {
+        nodes.first = nodes.node + 1 == node
+                          ? nodes.second
+                          : SunAtNode(ERFA_DJ00, static_cast<double>(node) * SUN_NODE_DAYS);
+        nodes.second = SunAtNode(ERFA_DJ00, static_cast<double>(node + 1) * SUN_NODE_DAYS);
+        nodes.node = node;
+    }
+    const double share = days / SUN_NODE_DAYS - static_cast<double>(node);
+    std::array<double, 3> sun;
+    for (std::size_t i = 0; i < 3; ++i)
+        sun[i] = nodes.first[i] + (nodes.second[i] - nodes.first[i]) * share;
+    return sun;
 }
 
 } // namespace
