@@ -2,6 +2,7 @@
 // mean elements directly above 0.2 radians of inclination, and through the Lyddane form below,
 // where the node and perigee are ill-defined.
 
+#include "sgp4/angles.h"
 #include "sgp4/constants.h"
 #include "sgp4/steps.h"
 
@@ -17,10 +18,11 @@ struct BodyPeriodics {
 
 BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, double minutes) {
     const double zm = t.meanAnomaly + rate * minutes;
-    const double zf = zm + 2.0 * ze * std::sin(zm);
-    const double sinzf = std::sin(zf);
+    const double zf = zm + 2.0 * ze * SinCosOf(zm).sin;
+    const SinCos f = SinCosOf(zf);
+    const double sinzf = f.sin;
     const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * std::cos(zf);
+    const double f3 = -0.5 * sinzf * f.cos;
     return {t.e2 * f2 + t.e3 * f3, t.i2 * f2 + t.i3 * f3, t.l2 * f2 + t.l3 * f3 + t.l4 * sinzf,
             t.gh2 * f2 + t.gh3 * f3 + t.gh4 * sinzf, t.h2 * f2 + t.h3 * f3};
 }
@@ -28,10 +30,9 @@ BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, doub
 // The Lyddane form for low inclinations: the node and perigee periodics go through the
 // components sin i sin node and sin i cos node, and the node keeps its revolution count.
 void ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
-    const double sinip = std::sin(s.inclination);
-    const double cosip = std::cos(s.inclination);
-    const double sinop = std::sin(s.raan);
-    const double cosop = std::cos(s.raan);
+    const SinCos i = SinCosOf(s.inclination);
+    const SinCos o = SinCosOf(s.raan);
+    const double sinip = i.sin, cosip = i.cos, sinop = o.sin, cosop = o.cos;
     const double alfdp = sinip * sinop + (p.h * cosop + p.i * cosip * sinop);
     const double betdp = sinip * cosop + (-p.h * sinop + p.i * cosip * cosop);
     const double nodep = std::fmod(s.raan, MODEL_TWO_PI);
@@ -54,8 +55,9 @@ void AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanSt
     state.inclination += p.i;
     state.eccentricity += p.e;
     if (state.inclination >= 0.2) {
-        const double ph = p.h / std::sin(state.inclination);
-        state.argPerigee += p.gh - std::cos(state.inclination) * ph;
+        const SinCos i = SinCosOf(state.inclination);
+        const double ph = p.h / i.sin;
+        state.argPerigee += p.gh - i.cos * ph;
         state.raan += ph;
         state.meanAnomaly += p.l;
     } else {

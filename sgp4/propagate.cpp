@@ -1,6 +1,7 @@
 // SGP4/SDP4 at a time: secular gravity and drag, the deep-space terms, the long-period
 // periodics, Kepler's equation in the equinoctial form, and the short-period periodics.
 
+#include "sgp4/angles.h"
 #include "sgp4/constants.h"
 #include "sgp4/steps.h"
 
@@ -13,83 +14,103 @@ struct DragFactors {
     double tempa = 1; // a / a0'' is tempa^2
     double tempe = 0; // subtracted from e
     double templ = 0; // times n0'', added to the mean anomaly
+    double shift = 0; // added to the mean anomaly and taken from the perigee (delomg + delm)
 };
 
-// The mean elements `t` minutes after the epoch from the secular rates of J2, J4 and drag.
-MeanState SecularState(const NearEarthTerms& n, double t, DragFactors& drag) {
-    const double xmdf = n.meanAnomaly + n.meanAnomalyRate * t;
-    const double argpdf = n.argPerigee + n.argPerigeeRate * t;
+// The drag factors `t` minutes after the epoch, to t^2 for simplified orbits, else to t^5 with
+// the perigee's and mean anomaly's drag terms; `mdf` is sin and cos of the mean anomaly
+// `xmdf` without drag, used by the latter only.
+DragFactors DragAt(const NearEarthTerms& n, double t, double xmdf, const SinCos& mdf) {
     const double t2 = t * t;
-    MeanState s;
-    s.meanMotion = n.meanMotion;
-    s.eccentricity = n.eccentricity;
-    s.inclination = n.inclination;
-    s.raan = n.raan + n.raanRate * t + n.raanDrag * t2;
-    s.argPerigee = argpdf;
-    s.meanAnomaly = xmdf;
-    drag.tempa = 1.0 - n.c1 * t;
-    drag.tempe = n.bstar * n.c4 * t;
-    drag.templ = n.t2cof * t2;
-    if (!n.simplified) {
-        const double delomg = n.omgcof * t;
-        const double delmtemp = 1.0 + n.eta * std::cos(xmdf);
-        const double delm = n.xmcof * (delmtemp * delmtemp * delmtemp - n.delmo);
-        const double temp = delomg + delm;
-        s.meanAnomaly = xmdf + temp;
-        s.argPerigee = argpdf - temp;
-        const double t3 = t2 * t;
-        const double t4 = t3 * t;
-        drag.tempa = drag.tempa - n.d2 * t2 - n.d3 * t3 - n.d4 * t4;
-        drag.tempe = drag.tempe + n.bstar * n.c5 * (std::sin(s.meanAnomaly) - n.sinmao);
-        drag.templ = drag.templ + n.t3cof * t3 + t4 * (n.t4cof + t * n.t5cof);
-    }
-    return s;
+    DragFactors d{1.0 - n.c1 * t, n.bstar * n.c4 * t, n.t2cof * t2, 0.0};
+    if (n.simplified)
+        return d;
+    const double delmtemp = 1.0 + n.eta * mdf.cos;
+    const double delm = n.xmcof * (delmtemp * delmtemp * delmtemp - n.delmo);
+    d.shift = n.omgcof * t + delm;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    d.tempa = d.tempa - n.d2 * t2 - n.d3 * t3 - n.d4 * t4;
+    d.tempe = d.tempe + n.bstar * n.c5 * (Turned(mdf, xmdf, d.shift).sin - n.sinmao);
+    d.templ = d.templ + n.t3cof * t3 + t4 * (n.t4cof + t * n.t5cof);
+    return d;
 }
 
-// Applies the drag factors: the semi-major axis `am` (Earth radii) and the mean motion it
-// implies, the eccentricity, and the angles reduced to one revolution.
-ModelError ApplyDrag(const ModelRecord& record, const DragFactors& drag, MeanState& s, double& am) {
-    if (!(s.meanMotion > 0.0))
+// The semi-major axis `am` (Earth radii) under drag from `aFactor` = (XKE / n)^(2/3), the mean
+// motion `nm` it implies and the eccentricity `em` less drag's term, kept from zero for the
+// divisions that follow; the error when the mean motion is not positive or e outside the
+// range.
+ModelError DraggedElements(double aFactor, const DragFactors& drag, double& am, double& nm,
+                           double& em) {
+    if (!(nm > 0.0))
         return ModelError::MeanMotionNotPositive;
-    const double aFactor =
-        record.sdp4 ? std::pow(XKE / s.meanMotion, 2.0 / 3.0) : record.nearEarth.aFactor;
     am = aFactor * drag.tempa * drag.tempa;
-    s.meanMotion = XKE / std::pow(am, 1.5);
-    s.eccentricity -= drag.tempe;
-    if (!(s.eccentricity < 1.0 && s.eccentricity >= -0.001))
+    nm = XKE / (am * std::sqrt(am));
+    em -= drag.tempe;
+    if (!(em < 1.0 && em >= -0.001))
         return ModelError::EccentricityOutOfRange;
-    if (s.eccentricity < 1.0e-6) // kept from zero for the divisions below
-        s.eccentricity = 1.0e-6;
-    s.meanAnomaly += record.nearEarth.meanMotion * drag.templ;
-    const double xlm = std::fmod(s.meanAnomaly + s.argPerigee + s.raan, MODEL_TWO_PI);
-    s.raan = std::fmod(s.raan, MODEL_TWO_PI);
-    s.argPerigee = std::fmod(s.argPerigee, MODEL_TWO_PI);
-    s.meanAnomaly = std::fmod(xlm - s.argPerigee - s.raan, MODEL_TWO_PI);
+    if (em < 1.0e-6)
+        em = 1.0e-6;
     return ModelError::None;
 }
 
-// The orbit's state in the equinoctial elements of Kepler's equation.
-struct KeplerSolution {
-    double sinE = 0, cosE = 0; // of the eccentric longitude E + perigee
+// The orbit's shape in the equinoctial elements, and what the short-period periodics need of
+// it: all known before Kepler's equation is solved, so that these square roots and divisions
+// overlap with the iteration.
+struct OrbitShape {
     double axnl = 0, aynl = 0; // e cos w, e sin w with the long-period term
+    double am = 0;             // semi-major axis, Earth radii
+    double el2 = 0;            // e^2
+    double pl = 0;             // semi-latus rectum, Earth radii
+    double plInverse = 0;
+    double betal = 0;       // sqrt(1 - e^2)
+    double betalFactor = 0; // 1 / (1 + betal)
+    double sqrtAm = 0, sqrtPl = 0;
 };
 
+// The shape of an orbit; the error when its semi-latus rectum is negative.
+ModelError ShapeOf(double axnl, double aynl, double am, OrbitShape& shape) {
+    shape.axnl = axnl;
+    shape.aynl = aynl;
+    shape.am = am;
+    shape.el2 = axnl * axnl + aynl * aynl;
+    shape.pl = am * (1.0 - shape.el2);
+    if (shape.pl < 0.0)
+        return ModelError::SemiLatusRectumNegative;
+    shape.plInverse = 1.0 / shape.pl;
+    shape.betal = std::sqrt(1.0 - shape.el2);
+    shape.betalFactor = 1.0 / (1.0 + shape.betal);
+    shape.sqrtAm = std::sqrt(am);
+    shape.sqrtPl = std::sqrt(shape.pl);
+    return ModelError::None;
+}
+
 // Solves Kepler's equation for the eccentric longitude, U = E + axnl sin E - aynl cos E, by
-// Newton's method, each step limited to 0.95 radians, to 1e-12 or ten steps.
-KeplerSolution SolveKeplerEquinoctial(double u, double axnl, double aynl) {
-    KeplerSolution k{0, 0, axnl, aynl};
+// Newton's method, each step limited to 0.95 radians, until a step below 1e-12 or ten steps;
+// the sine and cosine are those of E before that last step, as the reference has them. When
+// a step is so small that the next one must be below 1e-12 (Newton's next step is at most
+// e / (2 (1 - e)) times the square of this one), that next one is not taken: it would change
+// nothing.
+SinCos SolveKeplerEquinoctial(double u, const SinCos& sinCosU, const OrbitShape& shape) {
+    const double axnl = shape.axnl;
+    const double aynl = shape.aynl;
+    const double e = std::sqrt(shape.el2);
+    const double lastStepFactor = e / (1.0 - e); // twice the bound, for margin
     double eo1 = u;
-    double tem5 = 9999.9;
-    for (int step = 1; std::fabs(tem5) >= 1.0e-12 && step <= 10; ++step) {
-        k.sinE = std::sin(eo1);
-        k.cosE = std::cos(eo1);
-        tem5 = 1.0 - k.cosE * axnl - k.sinE * aynl;
-        tem5 = (u - aynl * k.cosE + axnl * k.sinE - eo1) / tem5;
+    SinCos sc = sinCosU;
+    for (int step = 1;; ++step) {
+        double tem5 = 1.0 - sc.cos * axnl - sc.sin * aynl;
+        tem5 = (u - aynl * sc.cos + axnl * sc.sin - eo1) / tem5;
         if (std::fabs(tem5) >= 0.95)
             tem5 = tem5 > 0.0 ? 0.95 : -0.95;
+        if (!(std::fabs(tem5) >= 1.0e-12) || step == 10)
+            break;
+        sc = Turned(sc, eo1, tem5);
         eo1 = eo1 + tem5;
+        if (lastStepFactor * tem5 * tem5 < 1.0e-13 && step < 9)
+            break;
     }
-    return k;
+    return sc;
 }
 
 // The inclination-dependent terms of the short-period periodics.
@@ -98,40 +119,43 @@ struct InclinationTerms {
     double con41 = 0, x1mth2 = 0, x7thm1 = 0;
 };
 
-// Position and velocity from the solution of Kepler's equation with the short-period
-// periodics of J2; the error when the semi-latus rectum is negative or the orbit inside the
-// Earth.
-ModelError ShortPeriodState(const KeplerSolution& k, double am, double nm, double node,
-                            double inclination, const InclinationTerms& it, TemeState& state) {
-    const double ecose = k.axnl * k.cosE + k.aynl * k.sinE;
-    const double esine = k.axnl * k.sinE - k.aynl * k.cosE;
-    const double el2 = k.axnl * k.axnl + k.aynl * k.aynl;
-    const double pl = am * (1.0 - el2);
-    if (pl < 0.0)
-        return ModelError::SemiLatusRectumNegative;
-    const double rl = am * (1.0 - ecose);
-    const double rdotl = std::sqrt(am) * esine / rl;
-    const double rvdotl = std::sqrt(pl) / rl;
-    const double betal = std::sqrt(1.0 - el2);
-    const double temp = esine / (1.0 + betal);
-    const double sinu = am / rl * (k.sinE - k.aynl - k.axnl * temp);
-    const double cosu = am / rl * (k.cosE - k.axnl + k.aynl * temp);
-    double su = std::atan2(sinu, cosu);
+// Position and velocity from the eccentric longitude E (its sine and cosine) with the
+// short-period periodics of J2; Decayed when the orbit is inside the Earth.
+ModelError ShortPeriodState(const SinCos& e, const OrbitShape& shape, double nm, double node,
+                            const SinCos& sinCosNode, double inclination,
+                            const InclinationTerms& it, TemeState& state) {
+    const double axnl = shape.axnl;
+    const double aynl = shape.aynl;
+    const double ecose = axnl * e.cos + aynl * e.sin;
+    const double esine = axnl * e.sin - aynl * e.cos;
+    const double rl = shape.am * (1.0 - ecose);
+    const double rlInverse = 1.0 / rl;
+    const double rdotl = shape.sqrtAm * esine * rlInverse;
+    const double rvdotl = shape.sqrtPl * rlInverse;
+    const double temp = esine * shape.betalFactor;
+    const double amOverRl = shape.am * rlInverse;
+    const double sinu = amOverRl * (e.sin - aynl - axnl * temp);
+    const double cosu = amOverRl * (e.cos - axnl + aynl * temp);
     const double sin2u = (cosu + cosu) * sinu;
     const double cos2u = 1.0 - 2.0 * sinu * sinu;
-    const double temp1 = 0.5 * J2 / pl;
-    const double temp2 = temp1 / pl;
+    const double temp1 = 0.5 * J2 * shape.plInverse;
+    const double temp2 = temp1 * shape.plInverse;
     const double mrt =
-        rl * (1.0 - 1.5 * temp2 * betal * it.con41) + 0.5 * temp1 * it.x1mth2 * cos2u;
-    su = su - 0.25 * temp2 * it.x7thm1 * sin2u;
-    const double xnode = node + 1.5 * temp2 * it.cosI * sin2u;
-    const double xinc = inclination + 1.5 * temp2 * it.cosI * it.sinI * cos2u;
-    const double mvt = rdotl - nm * temp1 * it.x1mth2 * sin2u / XKE;
-    const double rvdot = rvdotl + nm * temp1 * (it.x1mth2 * cos2u + 1.5 * it.con41) / XKE;
+        rl * (1.0 - 1.5 * temp2 * shape.betal * it.con41) + 0.5 * temp1 * it.x1mth2 * cos2u;
+    // The short-period corrections of the argument of latitude, node and inclination are
+    // small: they turn the sines and cosines already known.
+    const double dsu = -0.25 * temp2 * it.x7thm1 * sin2u;
+    const SinCos u = std::fabs(dsu) <= SMALL_ANGLE ? TurnedBySmall({sinu, cosu}, dsu)
+                                                   : SinCosOf(std::atan2(sinu, cosu) + dsu);
+    const SinCos xnode = Turned(sinCosNode, node, 1.5 * temp2 * it.cosI * sin2u);
+    const SinCos xinc =
+        Turned({it.sinI, it.cosI}, inclination, 1.5 * temp2 * it.cosI * it.sinI * cos2u);
+    const double mvt = rdotl - nm * temp1 * it.x1mth2 * sin2u * (1.0 / XKE);
+    const double rvdot = rvdotl + nm * temp1 * (it.x1mth2 * cos2u + 1.5 * it.con41) * (1.0 / XKE);
 
-    const double sinsu = std::sin(su), cossu = std::cos(su);
-    const double snod = std::sin(xnode), cnod = std::cos(xnode);
-    const double sini = std::sin(xinc), cosi = std::cos(xinc);
+    const double sinsu = u.sin, cossu = u.cos;
+    const double snod = xnode.sin, cnod = xnode.cos;
+    const double sini = xinc.sin, cosi = xinc.cos;
     const double xmx = -snod * cosi;
     const double xmy = cnod * cosi;
     const double ux = xmx * sinsu + cnod * cossu;
@@ -164,8 +188,9 @@ ModelError DeepSpacePeriodics(const ModelRecord& record, double t, MeanState& s,
     }
     if (s.eccentricity < 0.0 || s.eccentricity > 1.0)
         return ModelError::PerturbedEccentricityOutOfRange;
-    it.sinI = std::sin(s.inclination);
-    it.cosI = std::cos(s.inclination);
+    const SinCos i = SinCosOf(s.inclination);
+    it.sinI = i.sin;
+    it.cosI = i.cos;
     LongPeriodCoefficients(it.sinI, it.cosI, aycof, xlcof);
     const double cosisq = it.cosI * it.cosI;
     it.con41 = 3.0 * cosisq - 1.0;
@@ -174,37 +199,88 @@ ModelError DeepSpacePeriodics(const ModelRecord& record, double t, MeanState& s,
     return ModelError::None;
 }
 
+// SGP4 near the Earth: the sines and cosines of the three secular angles, which do not depend
+// on each other, are all the new ones; the drag and periodic corrections turn them.
+ModelError PropagateNearEarth(const ModelRecord& record, double t, TemeState& state) {
+    const NearEarthTerms& n = record.nearEarth;
+    const double xmdf = n.meanAnomaly + n.meanAnomalyRate * t;
+    const double argpdf = n.argPerigee + n.argPerigeeRate * t;
+    const double node = ReducedAngle(n.raan + n.raanRate * t + n.raanDrag * t * t);
+    const SinCos mdf = SinCosOf(xmdf);
+    const SinCos pdf = SinCosOf(argpdf);
+    const SinCos sinCosNode = SinCosOf(node);
+    const DragFactors drag = DragAt(n, t, xmdf, mdf);
+    double am = 0;
+    double nm = n.meanMotion;
+    double em = n.eccentricity;
+    const ModelError error = DraggedElements(n.aFactor, drag, am, nm, em);
+    if (error != ModelError::None)
+        return error;
+    // Long-period periodics of J3: a_xN, a_yN and U = M + w + the mean-longitude term.
+    const SinCos perigee = Turned(pdf, argpdf, -drag.shift);
+    const double axnl = em * perigee.cos;
+    const double temp = 1.0 / (am * (1.0 - em * em));
+    const double aynl = em * perigee.sin + temp * n.aycof;
+    const double u0 = ReducedAngle(xmdf + argpdf); // the drag shift cancels in M + w
+    const double du = n.meanMotion * drag.templ + temp * n.xlcof * axnl;
+    OrbitShape shape;
+    if (ShapeOf(axnl, aynl, am, shape) != ModelError::None)
+        return ModelError::SemiLatusRectumNegative;
+    const SinCos e = SolveKeplerEquinoctial(u0 + du, Turned(SumOf(mdf, pdf), u0, du), shape);
+    const InclinationTerms it{n.sinInclination, n.cosInclination, n.con41, n.x1mth2, n.x7thm1};
+    return ShortPeriodState(e, shape, nm, node, sinCosNode, n.inclination, it, state);
+}
+
+// SDP4: the deep-space secular terms, drag to t^2, the lunar-solar periodics.
+ModelError PropagateDeepSpace(const ModelRecord& record, double t, TemeState& state) {
+    const NearEarthTerms& n = record.nearEarth;
+    MeanState s;
+    s.meanMotion = n.meanMotion;
+    s.eccentricity = n.eccentricity;
+    s.inclination = n.inclination;
+    s.raan = n.raan + n.raanRate * t + n.raanDrag * t * t;
+    s.argPerigee = n.argPerigee + n.argPerigeeRate * t;
+    s.meanAnomaly = n.meanAnomaly + n.meanAnomalyRate * t;
+    const DragFactors drag = DragAt(n, t, s.meanAnomaly, SinCos{}); // simplified: no sines
+    AddDeepSpaceSecular(record, t, s);
+    const double ratio = XKE / s.meanMotion;
+    double am = 0;
+    ModelError error =
+        DraggedElements(std::cbrt(ratio * ratio), drag, am, s.meanMotion, s.eccentricity);
+    if (error != ModelError::None)
+        return error;
+    s.meanAnomaly += n.meanMotion * drag.templ;
+    const double xlm = ReducedAngle(s.meanAnomaly + s.argPerigee + s.raan);
+    s.raan = ReducedAngle(s.raan);
+    s.argPerigee = ReducedAngle(s.argPerigee);
+    s.meanAnomaly = ReducedAngle(xlm - s.argPerigee - s.raan);
+    InclinationTerms it;
+    double aycof = 0;
+    double xlcof = 0;
+    error = DeepSpacePeriodics(record, t, s, it, aycof, xlcof);
+    if (error != ModelError::None)
+        return error;
+    // Long-period periodics of J3, then Kepler's equation in the equinoctial elements.
+    const SinCos perigee = SinCosOf(s.argPerigee);
+    const double axnl = s.eccentricity * perigee.cos;
+    const double temp = 1.0 / (am * (1.0 - s.eccentricity * s.eccentricity));
+    const double aynl = s.eccentricity * perigee.sin + temp * aycof;
+    const double xl = s.meanAnomaly + s.argPerigee + s.raan + temp * xlcof * axnl;
+    const double u = ReducedAngle(xl - s.raan);
+    OrbitShape shape;
+    if (ShapeOf(axnl, aynl, am, shape) != ModelError::None)
+        return ModelError::SemiLatusRectumNegative;
+    const SinCos e = SolveKeplerEquinoctial(u, SinCosOf(u), shape);
+    return ShortPeriodState(e, shape, s.meanMotion, s.raan, SinCosOf(s.raan), s.inclination, it,
+                            state);
+}
+
 } // namespace
 
 ModelError Propagate(const ModelRecord& record, double minutesSinceEpoch, TemeState& state) {
-    const NearEarthTerms& near = record.nearEarth;
-    const double t = minutesSinceEpoch;
-    if (!std::isfinite(t))
+    if (!std::isfinite(minutesSinceEpoch))
         return ModelError::NotFinite;
-    DragFactors drag;
-    MeanState s = SecularState(near, t, drag);
     if (record.sdp4)
-        AddDeepSpaceSecular(record, t, s);
-    double am = 0;
-    ModelError error = ApplyDrag(record, drag, s, am);
-    if (error != ModelError::None)
-        return error;
-
-    InclinationTerms it{near.sinInclination, near.cosInclination, near.con41, near.x1mth2,
-                        near.x7thm1};
-    double aycof = near.aycof;
-    double xlcof = near.xlcof;
-    if (record.sdp4) {
-        error = DeepSpacePeriodics(record, t, s, it, aycof, xlcof);
-        if (error != ModelError::None)
-            return error;
-    }
-    // Long-period periodics of J3, then Kepler's equation in the equinoctial elements.
-    const double axnl = s.eccentricity * std::cos(s.argPerigee);
-    const double temp = 1.0 / (am * (1.0 - s.eccentricity * s.eccentricity));
-    const double aynl = s.eccentricity * std::sin(s.argPerigee) + temp * aycof;
-    const double xl = s.meanAnomaly + s.argPerigee + s.raan + temp * xlcof * axnl;
-    const double u = std::fmod(xl - s.raan, MODEL_TWO_PI);
-    const KeplerSolution k = SolveKeplerEquinoctial(u, axnl, aynl);
-    return ShortPeriodState(k, am, s.meanMotion, s.raan, s.inclination, it, state);
+        return PropagateDeepSpace(record, minutesSinceEpoch, state);
+    return PropagateNearEarth(record, minutesSinceEpoch, state);
 }

@@ -2,6 +2,7 @@
 // secular rates, and near a geopotential resonance the mean motion and resonance angle
 // integrated from the epoch in steps of 720 minutes (Euler-Maclaurin, second order).
 
+#include "sgp4/angles.h"
 #include "sgp4/constants.h"
 #include "sgp4/steps.h"
 
@@ -22,37 +23,59 @@ struct ResonanceState {
     double xnddt = 0; // d^2 xni / dt^2
 };
 
-// Derivatives for a one-day orbit: the (2,2), (3,1) and (3,3) tesseral terms.
+// The phases of the tesseral terms, as sines and cosines: the derivatives take the sines and
+// cosines of sums of the resonance angle, the perigee and these, by the sum formulas.
+struct Phases {
+    SinCos fasx2, fasx4Twice, fasx6Thrice; // one-day: 0.13130908, 2 x 2.8843198, 3 x 0.37448087
+    SinCos g22, g32, g44, g52, g54;        // half-day
+};
+
+const Phases PHASES = {SinCosOf(0.13130908), SinCosOf(2.0 * 2.8843198), SinCosOf(3.0 * 0.37448087),
+                       SinCosOf(5.7686396),  SinCosOf(0.95240898),      SinCosOf(1.8014998),
+                       SinCosOf(1.0508330),  SinCosOf(4.4108898)};
+
+// Derivatives for a one-day orbit: the (2,2), (3,1) and (3,3) tesseral terms, of the phases
+// xli - fasx2, 2 (xli - fasx4) and 3 (xli - fasx6).
 void OneDayDerivatives(const ResonanceTerms& r, ResonanceState& s) {
-    const double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
-    s.xndt = r.del1 * std::sin(s.xli - fasx2) + r.del2 * std::sin(2.0 * (s.xli - fasx4)) +
-             r.del3 * std::sin(3.0 * (s.xli - fasx6));
+    const SinCos li = SinCosOf(s.xli);
+    const SinCos li2 = DoubleOf(li);
+    const SinCos a1 = DifferenceOf(li, PHASES.fasx2);
+    const SinCos a2 = DifferenceOf(li2, PHASES.fasx4Twice);
+    const SinCos a3 = DifferenceOf(SumOf(li2, li), PHASES.fasx6Thrice);
+    s.xndt = r.del1 * a1.sin + r.del2 * a2.sin + r.del3 * a3.sin;
     s.xldot = s.xni + r.xfact;
-    s.xnddt = (r.del1 * std::cos(s.xli - fasx2) + 2.0 * r.del2 * std::cos(2.0 * (s.xli - fasx4)) +
-               3.0 * r.del3 * std::cos(3.0 * (s.xli - fasx6))) *
-              s.xldot;
+    s.xnddt = (r.del1 * a1.cos + 2.0 * r.del2 * a2.cos + 3.0 * r.del3 * a3.cos) * s.xldot;
 }
 
-// Derivatives for a half-day orbit, whose terms also turn with the perigee (xomi).
+// Derivatives for a half-day orbit, whose terms also turn with the perigee `xomi`.
 void HalfDayDerivatives(const ResonanceTerms& r, double xomi, ResonanceState& s) {
-    const double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330;
-    const double g54 = 4.4108898;
-    const double x2omi = xomi + xomi;
-    const double xli = s.xli;
-    const double x2li = xli + xli;
-    s.xndt = r.d2201 * std::sin(x2omi + xli - g22) + r.d2211 * std::sin(xli - g22) +
-             r.d3210 * std::sin(xomi + xli - g32) + r.d3222 * std::sin(-xomi + xli - g32) +
-             r.d4410 * std::sin(x2omi + x2li - g44) + r.d4422 * std::sin(x2li - g44) +
-             r.d5220 * std::sin(xomi + xli - g52) + r.d5232 * std::sin(-xomi + xli - g52) +
-             r.d5421 * std::sin(xomi + x2li - g54) + r.d5433 * std::sin(-xomi + x2li - g54);
+    const SinCos li = SinCosOf(s.xli);
+    const SinCos om = SinCosOf(xomi);
+    const SinCos li2 = DoubleOf(li);
+    const SinCos om2 = DoubleOf(om);
+    const SinCos liPlusOm = SumOf(li, om);
+    const SinCos liLessOm = DifferenceOf(li, om);
+    const SinCos li2PlusOm = SumOf(li2, om);
+    const SinCos li2LessOm = DifferenceOf(li2, om);
+    const SinCos a2201 = DifferenceOf(SumOf(om2, li), PHASES.g22);
+    const SinCos a2211 = DifferenceOf(li, PHASES.g22);
+    const SinCos a3210 = DifferenceOf(liPlusOm, PHASES.g32);
+    const SinCos a3222 = DifferenceOf(liLessOm, PHASES.g32);
+    const SinCos a4410 = DifferenceOf(SumOf(om2, li2), PHASES.g44);
+    const SinCos a4422 = DifferenceOf(li2, PHASES.g44);
+    const SinCos a5220 = DifferenceOf(liPlusOm, PHASES.g52);
+    const SinCos a5232 = DifferenceOf(liLessOm, PHASES.g52);
+    const SinCos a5421 = DifferenceOf(li2PlusOm, PHASES.g54);
+    const SinCos a5433 = DifferenceOf(li2LessOm, PHASES.g54);
+    s.xndt = r.d2201 * a2201.sin + r.d2211 * a2211.sin + r.d3210 * a3210.sin + r.d3222 * a3222.sin +
+             r.d4410 * a4410.sin + r.d4422 * a4422.sin + r.d5220 * a5220.sin + r.d5232 * a5232.sin +
+             r.d5421 * a5421.sin + r.d5433 * a5433.sin;
     s.xldot = s.xni + r.xfact;
-    s.xnddt =
-        (r.d2201 * std::cos(x2omi + xli - g22) + r.d2211 * std::cos(xli - g22) +
-         r.d3210 * std::cos(xomi + xli - g32) + r.d3222 * std::cos(-xomi + xli - g32) +
-         r.d5220 * std::cos(xomi + xli - g52) + r.d5232 * std::cos(-xomi + xli - g52) +
-         2.0 * (r.d4410 * std::cos(x2omi + x2li - g44) + r.d4422 * std::cos(x2li - g44) +
-                r.d5421 * std::cos(xomi + x2li - g54) + r.d5433 * std::cos(-xomi + x2li - g54))) *
-        s.xldot;
+    s.xnddt = (r.d2201 * a2201.cos + r.d2211 * a2211.cos + r.d3210 * a3210.cos +
+               r.d3222 * a3222.cos + r.d5220 * a5220.cos + r.d5232 * a5232.cos +
+               2.0 * (r.d4410 * a4410.cos + r.d4422 * a4422.cos + r.d5421 * a5421.cos +
+                      r.d5433 * a5433.cos)) *
+              s.xldot;
 }
 
 // The resonance state from the epoch to the last whole step before `minutes`, with the
