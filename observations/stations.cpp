@@ -1,9 +1,12 @@
 #include "observations/stations.h"
 
+#include "observations/input_lines.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -97,31 +100,51 @@ std::optional<Station> StationOf(std::string_view number, std::string_view rest,
     return station;
 }
 
+// A station of one line of text into `list`; what is wrong with the line, or empty when it is
+// used or is no station line (blank, a comment or a column header).
+std::string AddStation(StationList& list, std::string_view line) {
+    std::string_view rest = line;
+    const std::string_view first = NextToken(rest);
+    if (first.empty() || first.front() == '#' || !IsStationNumber(first))
+        return "";
+    std::string problem;
+    std::optional<Station> station = StationOf(first, rest, problem);
+    if (!station)
+        return problem;
+    if (list.stations.count(station->number) != 0)
+        return "station " + station->number + " is listed again; its first entry is kept";
+    const std::string number = station->number;
+    list.stations.emplace(number, std::move(*station));
+    return "";
+}
+
 } // namespace
 
 StationList ReadStationList(std::istream& in, const std::string& fileName) {
     StationList list;
-    std::string line;
-    int64_t lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        std::string_view rest = line;
-        const std::string_view first = NextToken(rest);
-        if (first.empty() || first.front() == '#' || !IsStationNumber(first))
-            continue; // blank, a comment or a column header
-        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
-        std::string problem;
-        const std::optional<Station> station = StationOf(first, rest, problem);
-        if (!station) {
-            list.messages.push_back(where + problem);
-            continue;
+    int64_t unlisted = 0; // faults beyond MAX_STATION_MESSAGES
+    InputLine line;
+    while (NextInputLine(*in.rdbuf(), line)) {
+        const auto where = [&] { return fileName + ":" + std::to_string(line.number) + ": "; };
+        if (line.kind == InputLineKind::NotText) {
+            list = StationList();
+            list.refused = true;
+            list.messages.push_back(where() + std::string(NOT_TEXT) +
+                                    "; the station list is refused");
+            return list;
         }
-        if (list.stations.count(station->number) != 0) {
-            list.messages.push_back(where + "station " + station->number +
-                                    " is listed again; its first entry is kept");
+        const std::string problem = line.kind == InputLineKind::TooLong
+                                        ? std::string(LINE_TOO_LONG)
+                                        : AddStation(list, line.text);
+        if (problem.empty())
             continue;
-        }
-        list.stations.emplace(station->number, *station);
+        if (list.messages.size() < MAX_STATION_MESSAGES)
+            list.messages.push_back(where() + problem);
+        else
+            ++unlisted;
     }
+    if (unlisted > 0)
+        list.messages.push_back(fileName + ": " + std::to_string(unlisted) +
+                                " more lines with faults, not listed");
     return list;
 }

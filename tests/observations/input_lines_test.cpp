@@ -1,4 +1,5 @@
 #include "observations/input_lines.h"
+#include "tests/observations/endless_zeros.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -19,15 +20,6 @@ struct TrickleBuffer : std::streambuf {
     }
     std::string text;
     std::size_t next = 0;
-};
-
-// Endless NUL bytes, as /dev/zero gives.
-struct ZeroBuffer : std::streambuf {
-    int_type underflow() override {
-        setg(zeros, zeros, zeros + sizeof zeros);
-        return 0;
-    }
-    char zeros[4096] = {};
 };
 
 // Every line of `buffer`, checking that each is counted in turn.
@@ -147,7 +139,7 @@ TEST(NextInputLine, StopsAtANulByte) {
     EXPECT_EQ(line.number, 2);
 
     // Endless zeros end at the first byte, within an overlong line too.
-    ZeroBuffer zeros;
+    EndlessZeros zeros;
     InputLine zero;
     ASSERT_TRUE(NextInputLine(zeros, zero));
     EXPECT_EQ(zero.kind, InputLineKind::NotText);

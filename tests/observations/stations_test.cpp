@@ -1,4 +1,6 @@
+#include "observations/input_lines.h"
 #include "observations/stations.h"
+#include "tests/observations/endless_zeros.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -82,6 +84,78 @@ TEST(ReadStationList, NamesBadLinesAndKeepsTheRest) {
         EXPECT_EQ(list.messages[i], messages[i]);
     ASSERT_EQ(list.stations.size(), 1u);
     EXPECT_NEAR(list.stations.at("4171").latitude, 52.8344, TOLERANCE);
+}
+
+TEST(ReadStationList, TakesEveryLineEndAndAByteOrderMark) {
+    // A list saved with a byte-order mark, one with old Mac line ends, and one line of the
+    // longest length allowed.
+    const std::string longName(MAX_LINE_LENGTH - 38, 'n'); // the line's other 38 bytes
+    const std::string texts[] = {
+        "\xEF\xBB\xBF"
+        "4171 CB   52.8344    6.3785     10    Cees Bassa\r\n"
+        "0433 GR  -33.9406   18.5129     10    Greg Roberts\r\n",
+        "4171 CB   52.8344    6.3785     10    Cees Bassa\r"
+        "0433 GR  -33.9406   18.5129     10    Greg Roberts\r",
+        "4171 CB   52.8344    6.3785     10    Cees Bassa\n"
+        "0433 GR  -33.9406   18.5129     10    " +
+            longName + "\r\n",
+    };
+    for (const std::string& text : texts) {
+        const StationList list = FromText(text);
+        EXPECT_TRUE(list.messages.empty()) << list.messages.front();
+        ASSERT_EQ(list.stations.size(), 2u) << text;
+        EXPECT_EQ(list.stations.at("4171").name, "Cees Bassa");
+        EXPECT_NEAR(list.stations.at("0433").latitude, -33.9406, TOLERANCE);
+    }
+    EXPECT_EQ(FromText(texts[2]).stations.at("0433").name, longName);
+}
+
+TEST(ReadStationList, SkipsAnOverlongLineWhole) {
+    const StationList list = FromText("4171 CB   52.8344    6.3785     10    Cees Bassa\n"
+                                      "0001 AA   10.0       20.0       30    " +
+                                      std::string(3 << 20, 'x') +
+                                      "\n"
+                                      "0433 GR  -33.9406   18.5129     10    Greg Roberts\n");
+    ASSERT_EQ(list.messages.size(), 1u);
+    EXPECT_EQ(list.messages[0], "sites.txt:2: line longer than 1024 characters");
+    ASSERT_EQ(list.stations.size(), 2u);
+    EXPECT_EQ(list.stations.count("0001"), 0u);
+}
+
+TEST(ReadStationList, RefusesAFileThatIsNotText) {
+    const char binary[] = "4171 CB   52.8344    6.3785     10    Cees Bassa\n"
+                          "0001 AA   91         6.3785     10\n"
+                          "\x7f"
+                          "ELF\x02\x01\x01\0\0\0\n";
+    const StationList list = FromText(std::string(binary, sizeof binary - 1));
+    EXPECT_TRUE(list.refused);
+    EXPECT_TRUE(list.stations.empty());
+    ASSERT_EQ(list.messages.size(), 1u);
+    EXPECT_EQ(list.messages[0], "sites.txt:3: a NUL byte: not a text file; the station list is "
+                                "refused");
+
+    EndlessZeros zeros;
+    std::istream endless(&zeros);
+    const StationList none = ReadStationList(endless, "/dev/zero");
+    EXPECT_TRUE(none.refused);
+    ASSERT_EQ(none.messages.size(), 1u);
+    EXPECT_EQ(none.messages[0], "/dev/zero:1: a NUL byte: not a text file; the station list is "
+                                "refused");
+    EXPECT_FALSE(FromText("4171 CB   52.8344    6.3785     10    Cees Bassa\n").refused);
+}
+
+TEST(ReadStationList, ListsAHundredFaultsAndCountsTheRest) {
+    std::string text;
+    for (int i = 0; i < 250; ++i)
+        text += "4171 CB   52.8344    6.3785     10    Cees Bassa\n"; // 249 listed again
+    const StationList list = FromText(text);
+    ASSERT_EQ(list.messages.size(), MAX_STATION_MESSAGES + 1);
+    EXPECT_EQ(list.messages[0],
+              "sites.txt:2: station 4171 is listed again; its first entry is kept");
+    EXPECT_EQ(list.messages[MAX_STATION_MESSAGES - 1],
+              "sites.txt:101: station 4171 is listed again; its first entry is kept");
+    EXPECT_EQ(list.messages.back(), "sites.txt: 149 more lines with faults, not listed");
+    EXPECT_EQ(list.stations.size(), 1u);
 }
 
 } // namespace
