@@ -3,7 +3,8 @@
 // allocations it makes per fit (counted by the counting allocator of orbit_allocations.cpp),
 // which must be 0 for the Levenberg-Marquardt iteration.
 
-#include "fit/least_squares.h"
+#include "fit/orbit_fit.h"
+#include "fit/pass_orbit.h"
 #include "orbit/vectors.h"
 #include "synthetic_pass.h"
 

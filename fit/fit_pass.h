@@ -1,6 +1,7 @@
 #pragma once
 
-#include "fit/least_squares.h"
+#include "fit/orbit_model.h"
+#include "fit/pass_orbit.h"
 #include "fit/pass_point.h"
 #include "fit/passes.h"
 #include "orbit/records.h"

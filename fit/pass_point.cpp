@@ -5,6 +5,7 @@
 #include "orbit/propagation.h"
 #include "orbit/vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,4 +48,13 @@ PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit) {
     residual.d1 = Finite(std::remainder(point.angle1 - first, TWO_PI) * std::cos(point.angle2));
     residual.d2 = Finite(point.angle2 - second);
     return residual;
+}
+
+double WeightOf(const PassPoint& point) {
+    return CheckedDivide(1.0, point.sigma * point.sigma);
+}
+
+int UsedCount(std::span<const PassPoint> points) {
+    return static_cast<int>(
+        std::count_if(points.begin(), points.end(), [](const PassPoint& p) { return p.used; }));
 }

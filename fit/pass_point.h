@@ -4,6 +4,8 @@
 #include "orbit/propagation.h"
 #include "orbit/records.h"
 
+#include <span>
+
 // One observation of a pass, reduced for fitting an orbit to it.
 struct PassPoint {
     double minutes = 0; // time from the epoch of the orbit being fitted, minutes
@@ -29,3 +31,10 @@ struct PointResidual {
 
 // The same for an orbit made ready by PrepareKeplerOrbit, for many points of one orbit.
 [[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit);
+
+// Weight of `point` in a fit, 1 / sigma^2. Raises 11 for a point without a sigma: it has no
+// weight to give.
+[[nodiscard]] double WeightOf(const PassPoint& point);
+
+// How many of `points` are used.
+[[nodiscard]] int UsedCount(std::span<const PassPoint> points);

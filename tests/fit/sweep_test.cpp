@@ -1,4 +1,4 @@
-#include "fit/least_squares.h"
+#include "fit/pass_orbit.h"
 #include "orbit/vectors.h"
 #include "synthetic_pass.h"
 

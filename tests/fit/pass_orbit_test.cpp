@@ -1,4 +1,6 @@
-#include "fit/least_squares.h"
+#include "fit/circular_starts.h"
+#include "fit/orbit_fit.h"
+#include "fit/pass_orbit.h"
 #include "orbit/vectors.h"
 #include "synthetic_pass.h"
 

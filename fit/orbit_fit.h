@@ -1,0 +1,47 @@
+#pragma once
+
+#include "fit/orbit_model.h"
+#include "fit/pass_point.h"
+#include "orbit/records.h"
+
+#include <span>
+#include <string>
+
+// Marks an uncertainty of an element the fit holds fixed (a circular orbit's e and perigee).
+inline constexpr double NOT_FITTED = -1.0;
+
+// 1-sigma uncertainties of the elements of a fit, or NOT_FITTED.
+struct ElementSigma {
+    double meanMotion = NOT_FITTED;   // radians per minute
+    double eccentricity = NOT_FITTED; // dimensionless
+    double inclination = NOT_FITTED;  // radians
+    double raan = NOT_FITTED;         // radians
+    double argPerigee = NOT_FITTED;   // radians
+    double meanAnomaly = NOT_FITTED;  // radians (a circular orbit's: its argument of latitude)
+};
+
+// One weighted Levenberg-Marquardt fit of an orbit to the used points of a pass.
+struct OrbitFit {
+    bool converged = false;  // the iteration ended at a minimum within its iteration limit
+    bool determined = false; // converged, and the covariance fixes every fitted element
+    ElementSet elements;     // at the epoch (minutes = 0); epoch fields copied from the start
+    ElementSigma sigma;      // 1-sigma, the covariance scaled by the reduced chi-squared
+    double chiSquared = 0;   // sum over the used points of (d1^2 + d2^2) / sigma^2
+    int used = 0;            // points fitted
+    int parameters = 0;      // 6, or 4 for a circular orbit
+    int iterations = 0;      // Levenberg-Marquardt steps tried
+    std::string message;     // why it is not converged or not determined; "" otherwise
+};
+
+// The six elements fitted to the used points from `start` (elements at minutes = 0), by
+// Levenberg-Marquardt on the position and velocity at the epoch (no singularity at e = 0 or
+// i = 0), residuals d1 and d2 weighted by 1 / sigma^2. Never raises: a start that cannot be
+// propagated, or a fit that ends in one, comes back not converged with its message.
+[[nodiscard]] OrbitFit FitElements(std::span<const PassPoint> points, const ElementSet& start,
+                                   OrbitModel model);
+
+// The circular orbit (e = 0) fitted to the used points from the circle through the start's
+// position at the epoch in the start's plane; parameters radius, tan(i/2) (sin, cos) of the
+// node and the argument of latitude plus the node, regular at i = 0. Never raises.
+[[nodiscard]] OrbitFit FitCircular(std::span<const PassPoint> points, const ElementSet& start,
+                                   OrbitModel model);

@@ -1,0 +1,63 @@
+#include "fit/orbit_model.h"
+
+#include "orbit/checked.h"
+#include "orbit/vectors.h"
+
+#include <cmath>
+
+namespace {
+
+// Second zonal harmonic of the Earth's field (EGM-96), for the secular drift of the joined fit;
+// lengths in the orbit library's Earth radius.
+const double J2 = 1.0826267e-3;
+
+} // namespace
+
+// Secular rates of node, perigee and mean anomaly under J2 (first order in J2):
+// dRAAN/dt = -3/2 n J2 / p^2 cos i, dw/dt = 3/4 n J2 / p^2 (5 cos^2 i - 1),
+// dM/dt - n = 3/4 n J2 / p^2 sqrt(1 - e^2) (3 cos^2 i - 1), p in Earth radii.
+ModelOrbit MakeModelOrbit(const ElementSet& elements, OrbitModel model) {
+    ModelOrbit orbit;
+    orbit.elements = elements;
+    orbit.kepler = PrepareKeplerOrbit(elements);
+    if (model == OrbitModel::TwoBodyWithJ2) {
+        const double e = elements.eccentricity;
+        const double p = orbit.kepler.semiMajorAxis * (1.0 - e * e);
+        const double k = 1.5 * J2 * elements.meanMotion / (p * p);
+        const double c = std::cos(elements.inclination);
+        orbit.drifts = true;
+        orbit.nodeRate = -k * c;
+        orbit.perigeeRate = 0.5 * k * (5.0 * c * c - 1.0);
+        orbit.anomalyRate = 0.5 * k * orbit.kepler.root * (3.0 * c * c - 1.0);
+    }
+    return orbit;
+}
+
+PointResidual ResidualAt(const ModelOrbit& orbit, const PassPoint& point) {
+    if (!orbit.drifts)
+        return ResidualOf(point, orbit.kepler);
+    ElementSet moved = orbit.elements;
+    moved.raan += orbit.nodeRate * point.minutes;
+    moved.argPerigee += orbit.perigeeRate * point.minutes;
+    moved.meanAnomaly += orbit.anomalyRate * point.minutes;
+    return ResidualOf(point, moved);
+}
+
+ElementSet MoveElements(const ElementSet& elements, double minutes, OrbitModel model) {
+    const ModelOrbit orbit = MakeModelOrbit(elements, model);
+    ElementSet moved = elements;
+    const auto turn = [](double angle) {
+        const double a = std::remainder(Finite(angle), TWO_PI);
+        return a < 0.0 ? a + TWO_PI : a;
+    };
+    moved.raan = turn(elements.raan + orbit.nodeRate * minutes);
+    moved.argPerigee = turn(elements.argPerigee + orbit.perigeeRate * minutes);
+    moved.meanAnomaly =
+        turn(elements.meanAnomaly + (elements.meanMotion + orbit.anomalyRate) * minutes);
+    return moved;
+}
+
+PointResidual ModelResidualOf(const PassPoint& point, const ElementSet& elements,
+                              OrbitModel model) {
+    return ResidualAt(MakeModelOrbit(elements, model), point);
+}
