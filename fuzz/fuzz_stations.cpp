@@ -1,5 +1,6 @@
 // Any bytes as a station list: nothing may crash or throw, every station kept has a
-// four-digit number and coordinates in range, every message names the file and a line.
+// four-digit number and coordinates in range, every message names the file, their count is
+// bounded, and a NUL byte anywhere refuses the file with one message.
 
 #include "observations/stations.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,5 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (const std::string& message : list.messages)
         Require(message.rfind("sites.txt:", 0) == 0);
+    Require(list.messages.size() <= MAX_STATION_MESSAGES + 1);
+    if (list.refused)
+        Require(list.stations.empty() && list.messages.size() == 1);
+    Require(list.refused ==
+            (std::string_view(reinterpret_cast<const char*>(data), size).find('\0') !=
+             std::string_view::npos));
     return 0;
 }

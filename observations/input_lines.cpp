@@ -24,10 +24,19 @@ bool NextInputLine(std::streambuf& buffer, InputLine& line) {
         return false;
     line.text.clear();
     line.kind = InputLineKind::Text;
-    // The mark is looked for in the first three bytes of the input only.
-    bool markPossible = line.number == 0;
     int c = buffer.sbumpc();
-    if (c == END)
+    if (line.number == 0) {
+        // The bytes of a mark at the start are taken; as far as they are not one, they are text.
+        std::size_t matched = 0;
+        while (matched < BYTE_ORDER_MARK.size() &&
+               c == std::char_traits<char>::to_int_type(BYTE_ORDER_MARK[matched])) {
+            ++matched;
+            c = buffer.sbumpc();
+        }
+        if (matched < BYTE_ORDER_MARK.size())
+            line.text.assign(BYTE_ORDER_MARK.substr(0, matched));
+    }
+    if (c == END && line.text.empty())
         return false;
     ++line.number;
     for (; c != END && c != '\n'; c = buffer.sbumpc()) {
@@ -42,11 +51,6 @@ bool NextInputLine(std::streambuf& buffer, InputLine& line) {
             return true;
         }
         Keep(line, c);
-        if (markPossible && line.text.size() == BYTE_ORDER_MARK.size()) {
-            markPossible = false;
-            if (line.text == BYTE_ORDER_MARK)
-                line.text.clear();
-        }
     }
     return true;
 }

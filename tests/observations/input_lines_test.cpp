@@ -93,6 +93,9 @@ TEST(NextInputLine, DropsAByteOrderMarkAtTheStartOnly) {
         {MARK + MARK + "x", {MARK + "x"}},
         {"x\n" + MARK + "y", {"x", MARK + "y"}},
         {"\xEF\xBBx", {"\xEF\xBBx"}}, // not the whole mark
+        {"\xEF\xBB", {"\xEF\xBB"}},
+        {"\xEF\xBB\r\n", {"\xEF\xBB"}},
+        {MARK, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextsOf(c.bytes), c.lines) << '"' << c.bytes << '"';
