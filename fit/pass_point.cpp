@@ -27,7 +27,10 @@ PointResidual ResidualOf(const PassPoint& point, const ElementSet& elements) {
 }
 
 PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit) {
-    const Vec3 position = PositionOnOrbit(orbit, point.minutes);
+    return ResidualOfPosition(point, PositionOnOrbit(orbit, point.minutes));
+}
+
+PointResidual ResidualOfPosition(const PassPoint& point, const Vec3& position) {
     // The site vector points from the site to the Earth's centre: adding it to the geocentric
     // position gives the direction from the site to the satellite.
     Vec3 toSatellite;

@@ -32,6 +32,10 @@ struct PointResidual {
 // The same for an orbit made ready by PrepareKeplerOrbit, for many points of one orbit.
 [[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit);
 
+// The residual of `point` against a satellite at `position` (geocentric, Earth radii, in the
+// frame of the point's angles). Raises 11 for a satellite at the site.
+[[nodiscard]] PointResidual ResidualOfPosition(const PassPoint& point, const Vec3& position);
+
 // Weight of `point` in a fit, 1 / sigma^2. Raises 11 for a point without a sigma: it has no
 // weight to give.
 [[nodiscard]] double WeightOf(const PassPoint& point);
