@@ -47,11 +47,6 @@ struct PassResult {
     int solverPasses = 0; // passes of the double-r iteration
 };
 
-// Starting heights tried when none are given, km: equal at both observations, from low orbits
-// to beyond the geostationary height.
-inline const std::vector<double> HEIGHT_LADDER = {300,  500,   800,   1200,  2000, 3500,
-                                                  6000, 10000, 20000, 36000, 50000};
-
 // The orbit of `pass`: the three-point orbits (the first, middle and last observation through
 // the interactive program's reduction and double-r iteration, from the given heights or from
 // each height of the ladder, those elliptic with perigee above the surface) as starts of the
