@@ -1,0 +1,151 @@
+// SGP4 (near-Earth) and SDP4 (deep-space) per call on a few sets of the verification set, each
+// at 0, 1, ... 1439 minutes, and the same sets and times through satellite.js under node: the
+// ratio of the two. Fails when node or satellite.js cannot run; asserts no time.
+
+#include "elsets/reader.h"
+#include "sgp4/model.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 06251 (perigee 377 km, full drag), 28057 (e below 1e-4), 88888 (the original SGP4 test).
+const char* NEAR_EARTH_SETS =
+    "1 06251U 62025E   06176.82412014  .00008885  00000-0  12808-3 0  3985\n"
+    "2 06251  58.0579  54.0425 0030035 139.1568 221.1854 15.56387291  6774\n"
+    "1 28057U 03049A   06177.78615833  .00000060  00000-0  35940-4 0  1836\n"
+    "2 28057  98.4283 247.6961 0000884  88.1964 271.9322 14.35478080140550\n"
+    "1 88888U          80275.98708465  .00073094  13844-3  66816-4 0    87\n"
+    "2 88888  72.8435 115.9689 0086731  52.6988 110.5714 16.05824518  1058\n";
+// 08195 (Molniya, half-day resonance), 14128 (geosynchronous, one-day resonance), 20413
+// (period of 97 hours, no resonance).
+const char* DEEP_SPACE_SETS =
+    "1 08195U 75081A   06176.33215444  .00000099  00000-0  11873-3 0   813\n"
+    "2 08195  64.1586 279.0717 6877146 264.7651  20.2257  2.00491383225656\n"
+    "1 14128U 83058A   06176.02844893 -.00000158  00000-0  10000-3 0  9627\n"
+    "2 14128  11.4384  35.2134 0011562  26.4582 333.5652  0.98870114 46093\n"
+    "1 20413U 83020D   05363.79166667  .00000000  00000-0  00000+0 0  7041\n"
+    "2 20413  12.3514 187.4253 7864447 196.3027 356.5478  0.24690082  7978\n";
+
+const int TIMES = 1440; // minutes 0 .. 1439
+
+std::vector<ModelRecord> Records(const char* text) {
+    std::istringstream in(text);
+    std::vector<ModelRecord> records;
+    for (const ElementSetEntry& entry : ReadElementSets(in, "benchmark").entries) {
+        ModelRecord record;
+        if (PrepareModel(entry.elements, record) == ModelError::None)
+            records.push_back(record);
+    }
+    return records;
+}
+
+// One pass over the sets and times; the sum of the x positions keeps the calls.
+double PropagateAll(const std::vector<ModelRecord>& records) {
+    double sum = 0;
+    for (const ModelRecord& record : records)
+        for (int i = 0; i < TIMES; ++i) {
+            TemeState state;
+            if (Propagate(record, static_cast<double>(i), state) == ModelError::None)
+                sum += state.position[0];
+        }
+    return sum;
+}
+
+void BM_Sgp4NearEarth(benchmark::State& state) {
+    const std::vector<ModelRecord> records = Records(NEAR_EARTH_SETS);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PropagateAll(records));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()) * TIMES);
+}
+BENCHMARK(BM_Sgp4NearEarth);
+
+void BM_Sdp4DeepSpace(benchmark::State& state) {
+    const std::vector<ModelRecord> records = Records(DEEP_SPACE_SETS);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PropagateAll(records));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()) * TIMES);
+}
+BENCHMARK(BM_Sdp4DeepSpace);
+
+// Nanoseconds a call of ours: the best of five rounds of `rounds` passes, as the node script
+// takes the best of five.
+double OursPerCall(const std::vector<ModelRecord>& records, int rounds) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < rounds; ++k)
+            benchmark::DoNotOptimize(PropagateAll(records));
+        const std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / (static_cast<double>(rounds) * TIMES *
+                                                 static_cast<double>(records.size())));
+    }
+    return best;
+}
+
+// The sets of `text` as a JSON array of [line1, line2] pairs.
+std::string JsonPairs(const char* text) {
+    std::istringstream in(text);
+    std::string json = "[";
+    std::string line1;
+    std::string line2;
+    while (std::getline(in, line1) && std::getline(in, line2))
+        json += (json.size() > 1 ? ",[\"" : "[\"") + line1 + "\",\"" + line2 + "\"]";
+    return json + "]";
+}
+
+// Runs the node script; false with `output` saying why when node or satellite.js cannot run.
+bool RunSatelliteJs(int calls, double& nearNs, double& deepNs, std::string& output) {
+    const std::string input = "{\"near\":" + JsonPairs(NEAR_EARTH_SETS) +
+                              ",\"deep\":" + JsonPairs(DEEP_SPACE_SETS) +
+                              ",\"calls\":" + std::to_string(calls) + "}";
+    const std::string command =
+        "node '" TARNEX_SOURCE_DIR "/bench/sgp4_satellite.mjs' '" + input + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        output = "cannot start node";
+        return false;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    return status == 0 &&
+           std::sscanf(output.c_str(), "{\"near\":%lf,\"deep\":%lf}", &nearNs, &deepNs) == 2;
+}
+
+void BM_AgainstSatelliteJs(benchmark::State& state) {
+    const std::vector<ModelRecord> nearRecords = Records(NEAR_EARTH_SETS);
+    const std::vector<ModelRecord> deepRecords = Records(DEEP_SPACE_SETS);
+    const int rounds = 50;
+    for (auto _ : state) {
+        double nearJs = 0;
+        double deepJs = 0;
+        std::string output;
+        if (!RunSatelliteJs(rounds * TIMES, nearJs, deepJs, output)) {
+            state.SkipWithError(
+                ("node or satellite.js cannot run (make bench installs them): " + output).c_str());
+            return;
+        }
+        const double nearOurs = OursPerCall(nearRecords, rounds);
+        const double deepOurs = OursPerCall(deepRecords, rounds);
+        state.counters["sgp4_ns"] = nearOurs;
+        state.counters["sgp4_satellite_js_ns"] = nearJs;
+        state.counters["sgp4_ratio"] = nearJs / nearOurs;
+        state.counters["sdp4_ns"] = deepOurs;
+        state.counters["sdp4_satellite_js_ns"] = deepJs;
+        state.counters["sdp4_ratio"] = deepJs / deepOurs;
+        std::printf("SGP4 near-Earth: %.0f ns a call, satellite.js %.0f ns: %.1f times as fast\n"
+                    "SDP4 deep-space: %.0f ns a call, satellite.js %.0f ns: %.1f times as fast\n",
+                    nearOurs, nearJs, nearJs / nearOurs, deepOurs, deepJs, deepJs / deepOurs);
+    }
+}
+BENCHMARK(BM_AgainstSatelliteJs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
