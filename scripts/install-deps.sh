@@ -10,8 +10,11 @@ build_packages=(g++ cmake ninja-build libncurses-dev
 # sources a test builds a locale from, python-sgp4 that loads every element line `fit` writes, and
 # ERFA for Python, with which the judge of element lines (tests/tools) converts the observations.
 test_packages=(libgtest-dev libgmock-dev tmux procps locales python3-sgp4 python3-erfa)
-# What `make bench` adds: the whole-process figures are taken by a Python script.
-bench_packages=(libbenchmark-dev python3)
+# What `make bench` adds: the whole-process figures are taken by a Python script; the SGP4
+# benchmark runs satellite.js under node (npm installs it below, from bench/package-lock.json).
+bench_packages=(libbenchmark-dev python3 nodejs)
+# A node that brings its own npm (not Debian's) must not get Debian's npm package beside it.
+command -v npm >/dev/null 2>&1 || bench_packages+=(npm)
 # What `make fuzz` adds: the libFuzzer targets are built with clang.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 
@@ -36,9 +39,20 @@ fi
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "tarnex: installing ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "tarnex: installing ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+# satellite.js for the SGP4 benchmark, into bench/node_modules (ignored by git).
+for group in "${@:-build}"; do
+    if [ "$group" = bench ]; then
+        bench_dir="$(dirname "$0")/../bench"
+        if [ ! -f "$bench_dir/node_modules/satellite.js/package.json" ]; then
+            echo "tarnex: installing satellite.js for the SGP4 benchmark"
+            npm ci --prefix "$bench_dir" --no-audit --no-fund --loglevel=error
+        fi
+    fi
+done
