@@ -2,7 +2,7 @@
 // with searched heights on one thread and several, and the peak memory of the program for
 // 10^4 and 10^6 passes streamed through a pipe.
 
-#include "fit/fit_command.h"
+#include "commands/fit_command.h"
 #include "synthetic_lines.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "driver/case_driver.h"
 #include "driver/command_line.h"
-#include "fit/fit_command.h"
+#include "commands/fit_command.h"
 #include "orbit/errors.h"
 #include "ui/ncurses_backend.h"
 

@@ -1,6 +1,5 @@
 #include "fit/join.h"
 
-#include "fit/report.h"
 #include "orbit/errors.h"
 #include "orbit/vectors.h"
 
@@ -67,8 +66,7 @@ std::vector<ElementSet> JoinStarts(const std::vector<PassResult>& results,
 
 // Station, first time and points of a pass that has measurements.
 PassSummary SummaryOf(const Pass& pass) {
-    return {pass.station, IsoTime(pass.measurements.front()),
-            static_cast<int>(pass.measurements.size())};
+    return {pass.station, pass.measurements.front(), static_cast<int>(pass.measurements.size())};
 }
 
 } // namespace

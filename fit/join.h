@@ -2,10 +2,17 @@
 
 #include "fit/fit_pass.h"
 #include "fit/passes.h"
-#include "fit/report.h"
+#include "observations/measurement.h"
 
 #include <string>
 #include <vector>
+
+// One pass of an object's passes fitted together.
+struct PassSummary {
+    std::string station;
+    Measurement first; // its first measurement
+    int points = 0;
+};
 
 // One object's passes fitted as one orbit.
 struct JoinedPasses {

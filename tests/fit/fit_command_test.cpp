@@ -1,4 +1,4 @@
-#include "fit/fit_command.h"
+#include "commands/fit_command.h"
 #include "forward_model.h"
 #include "synthetic_lines.h"
 

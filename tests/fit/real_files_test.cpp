@@ -103,7 +103,9 @@ TEST(JoinPasses, FitsBothPassesOfOneObjectWithOneOrbit) {
     EXPECT_EQ(joined.result.method, "least-squares");
     EXPECT_EQ(joined.combined.measurements.size(), 15u);
     ASSERT_EQ(joined.parts.size(), 2u);
-    EXPECT_EQ(joined.parts[1].first, "2020-03-16T21:06:46.764Z");
+    const Measurement& second = joined.parts[1].first; // 2020-03-16T21:06:46.764Z
+    EXPECT_EQ(second.hour * 60 + second.minute, 21 * 60 + 6);
+    EXPECT_NEAR(second.second, 46.764, 1e-9); // as read from the line
     const std::size_t firstPass = passes[0].measurements.size();
     int usedFirst = 0, usedSecond = 0;
     for (std::size_t i = 0; i < joined.result.points.size(); ++i)

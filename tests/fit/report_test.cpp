@@ -1,4 +1,4 @@
-#include "fit/report.h"
+#include "commands/report.h"
 #include "orbit/vectors.h"
 
 #include <cmath>

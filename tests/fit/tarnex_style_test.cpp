@@ -1,5 +1,5 @@
 #include "driver/case_driver.h"
-#include "fit/fit_command.h"
+#include "commands/fit_command.h"
 #include "tests/support/case_file.h"
 #include "ui/headless.h"
 

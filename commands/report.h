@@ -1,17 +1,11 @@
 #pragma once
 
 #include "fit/fit_pass.h"
+#include "fit/join.h"
 #include "fit/passes.h"
 
 #include <string>
 #include <vector>
-
-// One pass of an object's passes fitted together.
-struct PassSummary {
-    std::string station;
-    std::string first; // time of its first measurement, as IsoTime gives it
-    int points = 0;
-};
 
 // The UTC instant of `m` in ISO 8601 to the millisecond (cut, not rounded), as
 // "2020-03-16T19:22:05.771Z".

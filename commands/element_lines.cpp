@@ -1,4 +1,4 @@
-#include "fit/element_lines.h"
+#include "commands/element_lines.h"
 
 #include "orbit/vectors.h"
 #include "results/epoch.h"

@@ -1,6 +1,6 @@
-#include "fit/report.h"
+#include "commands/report.h"
 
-#include "fit/element_lines.h"
+#include "commands/element_lines.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
@@ -168,7 +168,8 @@ std::string PartsRow(const std::vector<PassSummary>& parts) {
         return "";
     std::string row = std::string(35, ' ') + "passes:";
     for (const PassSummary& part : parts)
-        row += " " + part.station + " " + part.first + " (" + std::to_string(part.points) + ")";
+        row += " " + part.station + " " + IsoTime(part.first) + " (" + std::to_string(part.points) +
+               ")";
     return row + "\n";
 }
 
@@ -271,8 +272,9 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
     if (!parts.empty()) {
         object["passes"] = nlohmann::ordered_json::array();
         for (const PassSummary& part : parts)
-            object["passes"].push_back(
-                {{"station", part.station}, {"first", part.first}, {"points", part.points}});
+            object["passes"].push_back({{"station", part.station},
+                                        {"first", IsoTime(part.first)},
+                                        {"points", part.points}});
     }
     object["points"] = pass.measurements.size();
     object["used"] = result.used;

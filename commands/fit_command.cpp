@@ -1,0 +1,119 @@
+#include "commands/fit_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// The two heights of "H1,H2", km, each above 0 and at most 10^6; none when the text is not that.
+std::vector<double> ReadHeights(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return {};
+    std::vector<double> heights;
+    for (const std::string& part : {text.substr(0, comma), text.substr(comma + 1)}) {
+        std::size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(part, &used);
+        } catch (const std::logic_error&) { // no number, or one out of range
+            return {};
+        }
+        if (used != part.size() || !(value > 0 && value <= 1e6))
+            return {};
+        heights.push_back(value);
+    }
+    return heights;
+}
+
+CLI::Validator HeightsValidator() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return ReadHeights(text).empty() ? std::string("give two heights in km as H1,H2")
+                                             : std::string();
+        },
+        "H1,H2");
+}
+
+// Accepts a number above 0 (a whole one up to 1024, for threads); says what it counts otherwise.
+CLI::Validator PositiveValidator(const std::string& unit) {
+    return CLI::Validator(
+        [unit](const std::string& text) {
+            std::size_t used = 0;
+            double value = 0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::logic_error&) { // no number, or one out of range
+                used = 0;
+            }
+            const bool threads = unit == "threads";
+            const bool whole = !threads || value == std::floor(value);
+            if (used == text.size() && used > 0 && value > 0 && whole &&
+                value <= (threads ? 1024 : 1e9))
+                return std::string();
+            return "give a number of " + unit + (threads ? " from 1 to 1024" : " above 0");
+        },
+        unit == "threads" ? "N" : "MINUTES");
+}
+
+} // namespace
+
+int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& streams,
+                   FitRequest& request) {
+    request.threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    std::string heightsText; // "H1,H2" as given
+    std::string tleStyle = "published";
+    CLI::App app{"Fits an orbit to every pass of observers' IOD, UK and RDE observation files.",
+                 "tarnex fit"};
+    app.add_option("FILE", request.files, "observation files; none or - for standard input");
+    app.add_option("--sites", request.sitesFile,
+                   "station list: number, code, latitude, "
+                   "longitude (east), elevation (m), name");
+    app.add_option("--site", request.siteFile,
+                   "site file of the interactive program, for stations not in the list");
+    app.add_option("--heights", heightsText, "starting heights H1,H2 in km (default: searched)")
+        ->check(HeightsValidator(), "H1,H2");
+    app.add_option("--gap", request.gapMinutes, "longest gap inside one pass, minutes")
+        ->check(PositiveValidator("minutes"))
+        ->capture_default_str();
+    app.add_flag("--json", request.json, "one JSON object per pass instead of the table");
+    app.add_option("--tle", request.tleFile, "append the element lines of every solved pass");
+    app.add_option("--tle-style", tleStyle,
+                   "published: two-line format with checksums; tarnex: the save's three lines")
+        ->check(CLI::IsMember({"published", "tarnex"}))
+        ->capture_default_str();
+    app.add_flag("--join", request.join,
+                 "fit all passes of each object together (two-body and J2 drift): one result "
+                 "an object");
+    app.add_option("--threads", request.threads, "threads fitting passes (default: all cores)")
+        ->check(PositiveValidator("threads"));
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& failure) {
+        const int code = app.exit(failure, *streams.output, *streams.error);
+        if (code == 0)
+            return FIT_ALL_SOLVED;
+        return FIT_USAGE_ERROR;
+    }
+    const std::vector<double> heights = ReadHeights(heightsText);
+    if (heights.size() == 2) {
+        request.fit.heightsGiven = true;
+        request.fit.height1 = heights[0];
+        request.fit.height2 = heights[1];
+    }
+    request.tleStyle =
+        tleStyle == "tarnex" ? ElementLineStyle::Tarnex : ElementLineStyle::Published;
+    return -1;
+}
+
+int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& streams) {
+    FitRequest request;
+    const int parsed = ReadFitOptions(arguments, streams, request);
+    if (parsed >= 0)
+        return parsed;
+    return RunFit(request, streams);
+}

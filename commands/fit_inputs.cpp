@@ -1,0 +1,176 @@
+#include "commands/fit_inputs.h"
+
+#include "observations/line_reader.h"
+#include "orbit/errors.h"
+#include "site/site_reader.h"
+#include "site/site_records.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+// Lines longer than this are none of the formats; the rest of such a line is not kept.
+const std::size_t MAX_LINE_LENGTH = 1024;
+
+// The position of the site file `path`, read by the one site-file reader of site/.
+bool LoadSiteFile(const std::string& path, StationTable& table, std::ostream& error) {
+    const SiteFileBytes read = ReadSiteFileBytes(path, false);
+    std::string problem;
+    if (read.systemError != 0)
+        problem = std::strerror(read.systemError);
+    else if (read.directory)
+        problem = "is a directory";
+    else if (read.tooLarge)
+        problem = "too large for a site file";
+    if (!problem.empty()) {
+        error << "tarnex: " << path << ": " << problem << "\n";
+        return false;
+    }
+    const SiteParse parse = ParseSiteRecords(read.bytes);
+    if (parse.error != 0) {
+        error << "tarnex: " << path << ": not a site file (run-time error " << parse.error << ": "
+              << ErrorText(parse.error) << ")\n";
+        return false;
+    }
+    table.hasSiteFile = true;
+    table.siteFile = {static_cast<double>(parse.site.latitude),
+                      static_cast<double>(parse.site.longitude),
+                      static_cast<double>(parse.site.altitude)};
+    return true;
+}
+
+// The next line of `buffer` without its line end (LF, or CR LF); false at the end. A line
+// longer than MAX_LINE_LENGTH is cut there and `tooLong` set.
+bool NextLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof())
+        return false;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        if (line.size() < MAX_LINE_LENGTH)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+        c = buffer.sbumpc();
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+// Reads the lines of one input, `name` in messages.
+void ReadInput(std::istream& in, const std::string& name, StationTable& stations,
+               std::ostream& error, ReadCounts& counts, const MeasurementSink& take) {
+    ReaderState state;
+    state.file = name;
+    std::string line;
+    bool tooLong = false;
+    while (NextLine(*in.rdbuf(), line, tooLong)) {
+        LineReading reading = ReadObservationLine(line, state); // counts the line
+        if (tooLong || reading.outcome == LineOutcome::Malformed) {
+            error << name << ":" << state.lineNumber << ": "
+                  << (tooLong ? "line longer than 1024 characters" : reading.message) << "\n";
+            ++counts.skippedLines;
+            continue;
+        }
+        if (reading.outcome != LineOutcome::Measurement)
+            continue;
+        StationPosition site;
+        if (!FindStation(stations, reading.measurement, site, error)) {
+            ++counts.skippedLines;
+            continue;
+        }
+        take(std::move(reading.measurement), site);
+    }
+}
+
+} // namespace
+
+bool LoadStations(const FitRequest& request, StationTable& table, std::ostream& error) {
+    if (!request.siteFile.empty() && !LoadSiteFile(request.siteFile, table, error))
+        return false;
+    if (request.sitesFile.empty())
+        return true;
+    std::string problem = FileProblem(request.sitesFile);
+    std::ifstream in(request.sitesFile);
+    if (problem.empty() && !in)
+        problem = std::strerror(errno);
+    if (!problem.empty()) {
+        error << "tarnex: " << request.sitesFile << ": " << problem << "\n";
+        return false;
+    }
+    StationList stations = ReadStationList(in, request.sitesFile);
+    for (const std::string& message : stations.messages)
+        error << message << "\n";
+    table.list = std::move(stations.stations);
+    return true;
+}
+
+bool FindStation(StationTable& table, const Measurement& m, StationPosition& position,
+                 std::ostream& error) {
+    const auto found = table.list.find(m.station);
+    if (found != table.list.end()) {
+        position = {found->second.latitude, found->second.longitude, found->second.elevation};
+        return true;
+    }
+    if (table.hasSiteFile) {
+        position = table.siteFile;
+        return true;
+    }
+    if (table.reportedMissing.insert(m.station).second)
+        error << m.file << ":" << m.lineNumber << ": station " << m.station
+              << (table.list.empty() ? " has no position (give --sites or --site)"
+                                     : " is not in the station list")
+              << "; its observations are skipped\n";
+    return false;
+}
+
+std::string FileProblem(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(status.st_mode))
+        return "is a directory";
+    return "";
+}
+
+long long InputBytes(const std::vector<std::string>& files) {
+    long long total = 0;
+    for (const std::string& file : files) {
+        struct stat status {};
+        if (file != "-" && stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            total += status.st_size;
+    }
+    return total;
+}
+
+void ReadObservations(const std::vector<std::string>& files, std::istream& input,
+                      StationTable& stations, std::ostream& error, ReadCounts& counts,
+                      const MeasurementSink& take) {
+    const std::vector<std::string> inputs = files.empty() ? std::vector<std::string>{"-"} : files;
+    for (const std::string& file : inputs) {
+        if (file == "-") {
+            ReadInput(input, "-", stations, error, counts, take);
+            continue;
+        }
+        std::string problem = FileProblem(file);
+        std::ifstream in;
+        if (problem.empty()) {
+            in.open(file, std::ios::binary);
+            if (!in)
+                problem = std::strerror(errno);
+        }
+        if (!problem.empty()) {
+            error << "tarnex: " << file << ": " << problem << "\n";
+            counts.unreadable = true;
+            continue;
+        }
+        ReadInput(in, file, stations, error, counts, take);
+    }
+}

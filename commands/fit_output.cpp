@@ -1,0 +1,84 @@
+#include "commands/fit_output.h"
+
+#include "commands/element_lines.h"
+#include "commands/fit_inputs.h"
+#include "commands/report.h"
+#include "orbit/errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+namespace {
+
+// Opens the element-line file of `request` for appending, when one is named.
+bool OpenTle(const FitRequest& request, FitOutput& output) {
+    if (request.tleFile.empty())
+        return true;
+    output.tlePath = request.tleFile;
+    output.formatting.tarnexStyle = request.tleStyle == ElementLineStyle::Tarnex;
+    std::string problem = FileProblem(request.tleFile);
+    if (problem == "is a directory") {
+        *output.error << "tarnex: " << request.tleFile << ": " << problem << "\n";
+        return false;
+    }
+    output.tle.open(request.tleFile, std::ios::binary | std::ios::app);
+    if (!output.tle) {
+        *output.error << "tarnex: " << request.tleFile << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    output.formatting.elementLines = true;
+    return true;
+}
+
+} // namespace
+
+PassOutput Format(const Pass& pass, const PassResult& result, const Formatting& formatting,
+                  const std::vector<PassSummary>& parts) {
+    PassOutput output;
+    output.solved = result.outcome == FitOutcome::Solved;
+    output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
+    if (!output.solved || !formatting.elementLines)
+        return output;
+    try {
+        output.elementLines = formatting.tarnexStyle
+                                  ? ElementBlock(TarnexElementLines(pass, result))
+                                  : PublishedBlock(PublishedElementLines(pass, result));
+    } catch (const RuntimeError& error) {
+        output.problem = "tarnex: pass of " + PassName(pass) + " at station " + pass.station +
+                         ": its element lines cannot be written (run-time error " +
+                         std::to_string(error.number) + ")\n";
+    }
+    return output;
+}
+
+bool OpenOutput(const FitRequest& request, const FitStreams& streams, FitOutput& output) {
+    output.out = streams.output;
+    output.error = streams.error;
+    output.formatting.json = request.json;
+    output.formatting.join = request.join;
+    return OpenTle(request, output);
+}
+
+void WriteOutput(FitOutput& output, const PassOutput& pass) {
+    *output.out << pass.text;
+    if (output.formatting.elementLines)
+        output.tle << pass.elementLines;
+    *output.error << pass.problem;
+    ++(pass.solved ? output.solved : output.unsolved);
+}
+
+bool FinishOutput(FitOutput& output) {
+    output.out->flush();
+    bool written = true;
+    if (!*output.out) {
+        *output.error << "tarnex: the results could not be written\n";
+        written = false;
+    }
+    if (output.formatting.elementLines && !output.tle.flush()) {
+        *output.error << "tarnex: " << output.tlePath
+                      << ": the element lines could not be written\n";
+        written = false;
+    }
+    return written;
+}

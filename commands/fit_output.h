@@ -1,0 +1,57 @@
+#pragma once
+
+#include "commands/fit_request.h"
+#include "fit/fit_pass.h"
+#include "fit/join.h"
+#include "fit/passes.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// What is written for each result.
+struct Formatting {
+    bool json = false;
+    bool elementLines = false; // --tle given
+    bool tarnexStyle = false;
+    bool join = false; // --join: the passes' fits are kept to be joined, nothing written yet
+};
+
+// The texts of one result, made on a worker thread.
+struct PassOutput {
+    bool solved = false;
+    std::string text;         // the table row or JSON line
+    std::string elementLines; // the lines for --tle, when solved
+    std::string problem;      // why the element lines could not be made, or ""
+    PassResult result;        // with --join, the fit, to be joined with the object's others
+};
+
+// The texts of the result of `pass` (or of passes fitted together when `parts` is not empty).
+[[nodiscard]] PassOutput Format(const Pass& pass, const PassResult& result,
+                                const Formatting& formatting,
+                                const std::vector<PassSummary>& parts);
+
+// The results as they are written, and what they add up to.
+struct FitOutput {
+    std::ostream* out = nullptr;
+    std::ostream* error = nullptr;
+    Formatting formatting;
+    std::ofstream tle;
+    std::string tlePath;
+    int64_t solved = 0;
+    int64_t unsolved = 0;
+};
+
+// The output of `request` on `streams`, the element-line file opened for appending when asked.
+// False, with "tarnex: FILE: why" on the error stream, when it cannot be.
+[[nodiscard]] bool OpenOutput(const FitRequest& request, const FitStreams& streams,
+                              FitOutput& output);
+
+// Writes the texts of one result and counts it.
+void WriteOutput(FitOutput& output, const PassOutput& pass);
+
+// Flushes the results and the element lines. False, with a message on the error stream, when
+// either could not be written.
+[[nodiscard]] bool FinishOutput(FitOutput& output);

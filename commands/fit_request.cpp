@@ -1,0 +1,60 @@
+#include "commands/fit_request.h"
+
+#include "commands/fit_inputs.h"
+#include "commands/fit_output.h"
+#include "commands/fit_pipeline.h"
+#include "commands/report.h"
+#include "fit/passes.h"
+
+#include <istream>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+// The progress line is worth showing from this much input on.
+const long long PROGRESS_INPUT_BYTES = 4LL << 20;
+
+// Reads every input in order; the passes go through the pipeline as they complete.
+ReadCounts ReadAll(const FitRequest& request, const FitStreams& streams, StationTable& stations,
+                   Pipeline& pipeline, FitOutput& output, Progress& progress) {
+    PassGrouping grouping;
+    grouping.gapMinutes = request.gapMinutes;
+    ReadCounts counts;
+    ReadObservations(request.files, *streams.input, stations, *streams.error, counts,
+                     [&](Measurement&& m, const StationPosition& site) {
+                         AddMeasurement(grouping, std::move(m), site, pipeline.reading);
+                         if (pipeline.reading.size() >= BATCH_PASSES)
+                             StartBatch(pipeline, output, progress);
+                     });
+    CloseAllPasses(grouping, pipeline.reading);
+    StartBatch(pipeline, output, progress);
+    FinishBatch(pipeline, output, progress);
+    return counts;
+}
+
+} // namespace
+
+int RunFit(const FitRequest& request, const FitStreams& streams) {
+    StationTable stations;
+    if (!LoadStations(request, stations, *streams.error))
+        return FIT_USAGE_ERROR;
+    FitOutput output;
+    if (!OpenOutput(request, streams, output))
+        return FIT_USAGE_ERROR;
+    Pipeline pipeline;
+    pipeline.formatting = output.formatting;
+    pipeline.threads = request.threads;
+    pipeline.fit = request.fit;
+    Progress progress;
+    progress.shown = streams.errorIsTerminal && InputBytes(request.files) > PROGRESS_INPUT_BYTES;
+    if (!request.json)
+        *streams.output << TableHeading();
+    const ReadCounts counts = ReadAll(request, streams, stations, pipeline, output, progress);
+    WriteJoined(pipeline, output);
+    ShowProgress(progress, *streams.error, true);
+    const bool written = FinishOutput(output);
+    if (counts.unreadable || !written)
+        return FIT_USAGE_ERROR;
+    return output.unsolved > 0 || counts.skippedLines > 0 ? FIT_SOME_UNSOLVED : FIT_ALL_SOLVED;
+}
