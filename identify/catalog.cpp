@@ -57,6 +57,14 @@ void AddSet(CatalogDraft& draft, int32_t number, const std::string& name,
     draft.sets.push_back({number, name, elements, where, sequence});
 }
 
+void AddEntries(CatalogDraft& draft, const ElementSetReading& reading,
+                const std::string& fileName) {
+    draft.sets.reserve(draft.sets.size() + reading.entries.size());
+    for (const ElementSetEntry& entry : reading.entries)
+        AddSet(draft, entry.catalogNumber, entry.name, entry.elements,
+               fileName + ":" + std::to_string(entry.line));
+}
+
 Catalog FinishCatalog(CatalogDraft&& draft, std::vector<std::string>& messages,
                       CatalogCounts& counts) {
     std::vector<PendingSet>& sets = draft.sets;

@@ -3,6 +3,7 @@
 // A catalogue of element sets to identify passes against: every set of every object, prepared
 // once for the SGP4/SDP4 model, each object's sets in the order of their epochs.
 
+#include "elsets/reader.h"
 #include "sgp4/model.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ struct CatalogDraft {
 // Adds a set of object `number` read at `where` ("FILE:LINE").
 void AddSet(CatalogDraft& draft, int32_t number, const std::string& name,
             const MeanElements& elements, const std::string& where);
+
+// Adds every set of `reading`, read from the file `fileName`.
+void AddEntries(CatalogDraft& draft, const ElementSetReading& reading, const std::string& fileName);
 
 // What finishing a draft left out.
 struct CatalogCounts {

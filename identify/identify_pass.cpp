@@ -1,5 +1,6 @@
 #include "identify/identify_pass.h"
 
+#include "elsets/fields.h"
 #include "identify/screens.h"
 #include "identify/sight_lines.h"
 #include "identify/track_score.h"
@@ -76,12 +77,6 @@ void Offer(std::vector<Ranked>& best, Ranked ranked, std::size_t count) {
         best.pop_back();
 }
 
-std::string NumberText(int32_t number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", static_cast<int>(number));
-    return text;
-}
-
 // What became of the object the lines name, for the message.
 struct NamedOutcome {
     int32_t number = -1;
@@ -101,7 +96,7 @@ std::string Figures(const Candidate& c) {
 
 // What the message says of the object the lines name, when the pass is not it.
 std::string NamedMessage(const NamedOutcome& named, const IdentifyOptions& options) {
-    const std::string number = NumberText(named.number);
+    const std::string number = CatalogNumberField(named.number);
     if (!named.inCatalog)
         return "the lines name " + number + ", which is not in the catalogue";
     if (!named.hasSet) {
@@ -127,7 +122,8 @@ void Conclude(const std::vector<Ranked>& best, int matches, const NamedOutcome& 
     if (!identified)
         message = "no catalogue object matches";
     else if (named.number >= 0 && result.identified != named.number)
-        message = NamedMessage(named, options) + ": identified as " + NumberText(result.identified);
+        message = NamedMessage(named, options) + ": identified as " +
+                  CatalogNumberField(result.identified);
     if (identified && matches > 1)
         message +=
             std::string(message.empty() ? "" : "; ") + std::to_string(matches) + " objects match";

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
-// How far a set may be from a pass and match it: tolerances that grow with the set's age.
+// How far a set may be from a pass and match it: tolerances that grow with the set's age. The
+// defaults come from the real passes of 102 objects scored against their own sets of every age
+// up to 30 days (an object's sets a few days to weeks apart): they admit 538 of those 569 pairs
+// (most of the rest are one decaying object's and one object's whose sets miss it by over a
+// degree) and 4 of its pairs with other objects' sets.
 struct Tolerances {
-    double crossDegrees = 0.3;        // root mean square miss across the track at age 0, degrees
-    double crossDegreesPerDay = 0.03; // and its growth a day of age
-    double alongSeconds = 10;         // time offset along the track at age 0, seconds
-    double alongSecondsPerDay = 10;   // and its growth a day of age
+    double crossDegrees = 0.5;        // root mean square miss across the track at age 0, degrees
+    double crossDegreesPerDay = 0.05; // and its growth a day of age
+    double alongSeconds = 20;         // time offset along the track at age 0, seconds
+    double alongSecondsPerDay = 25;   // and its growth a day of age
 };
 
 // How passes are identified.
