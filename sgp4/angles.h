@@ -12,8 +12,9 @@ struct SinCos {
     double cos = 1;
 };
 
-// Corrections up to this many radians are turned by series; larger ones get a new sine.
-inline const double SMALL_ANGLE = 0.05;
+// Corrections up to this many radians are turned by series (to delta^10: remainder below
+// 2e-18); larger ones get a new sine.
+inline const double SMALL_ANGLE = 0.12;
 
 // sin and cos of `angle`, radians, to an ulp or two. The angle is reduced by the nearest
 // multiple k of pi/2, in three parts of pi/2 (Cody and Waite) whose first two times k are exact

@@ -18,8 +18,8 @@ struct BodyPeriodics {
 
 BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, double minutes) {
     const double zm = t.meanAnomaly + rate * minutes;
-    const double zf = zm + 2.0 * ze * SinCosOf(zm).sin;
-    const SinCos f = SinCosOf(zf);
+    const SinCos m = SinCosOf(zm);
+    const SinCos f = Turned(m, zm, 2.0 * ze * m.sin); // f = M + 2 e sin M
     const double sinzf = f.sin;
     const double f2 = 0.5 * sinzf * sinzf - 0.25;
     const double f3 = -0.5 * sinzf * f.cos;
@@ -29,7 +29,7 @@ BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, doub
 
 // The Lyddane form for low inclinations: the node and perigee periodics go through the
 // components sin i sin node and sin i cos node, and the node keeps its revolution count.
-void ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
+SinCos ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
     const SinCos i = SinCosOf(s.inclination);
     const SinCos o = SinCosOf(s.raan);
     const double sinip = i.sin, cosip = i.cos, sinop = o.sin, cosop = o.cos;
@@ -43,11 +43,12 @@ void ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
     s.raan = node;
     s.meanAnomaly += p.l;
     s.argPerigee = xls - s.meanAnomaly - cosip * node;
+    return i;
 }
 
 } // namespace
 
-void AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanState& state) {
+SinCos AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanState& state) {
     const BodyPeriodics sun = Periodics(terms.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, minutes);
     const BodyPeriodics moon = Periodics(terms.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, minutes);
     const BodyPeriodics p{sun.e + moon.e, sun.i + moon.i, sun.l + moon.l, sun.gh + moon.gh,
@@ -60,7 +61,7 @@ void AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanSt
         state.argPerigee += p.gh - i.cos * ph;
         state.raan += ph;
         state.meanAnomaly += p.l;
-    } else {
-        ApplyLyddane(p, state);
+        return i;
     }
+    return ApplyLyddane(p, state);
 }

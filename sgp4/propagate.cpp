@@ -180,15 +180,15 @@ ModelError ShortPeriodState(const SinCos& e, const OrbitShape& shape, double nm,
 // inclination terms of the periodic inclination.
 ModelError DeepSpacePeriodics(const ModelRecord& record, double t, MeanState& s,
                               InclinationTerms& it, double& aycof, double& xlcof) {
-    AddLunarSolarPeriodics(record.deepSpace.lunarSolar, t, s);
+    SinCos i = AddLunarSolarPeriodics(record.deepSpace.lunarSolar, t, s);
     if (s.inclination < 0.0) {
         s.inclination = -s.inclination;
+        i.sin = -i.sin;
         s.raan = s.raan + MODEL_PI;
         s.argPerigee = s.argPerigee - MODEL_PI;
     }
     if (s.eccentricity < 0.0 || s.eccentricity > 1.0)
         return ModelError::PerturbedEccentricityOutOfRange;
-    const SinCos i = SinCosOf(s.inclination);
     it.sinI = i.sin;
     it.cosI = i.cos;
     LongPeriodCoefficients(it.sinI, it.cosI, aycof, xlcof);

@@ -2,6 +2,7 @@
 
 // The steps of the model that its files share; not part of its interface.
 
+#include "sgp4/angles.h"
 #include "sgp4/model.h"
 
 // Greenwich mean sidereal time, radians 0..2 pi, at a UT1 Julian date (IAU 1982 polynomial).
@@ -50,5 +51,7 @@ struct MeanState {
 void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& state);
 
 // Adds the lunar-solar long-period periodics `minutes` after the epoch to `state` (the report's
-// dpper, with the Lyddane modification below 0.2 radians of inclination).
-void AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanState& state);
+// dpper, with the Lyddane modification below 0.2 radians of inclination); returns the sine and
+// cosine of the new inclination.
+[[nodiscard]] SinCos AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes,
+                                            MeanState& state);

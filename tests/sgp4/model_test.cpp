@@ -178,7 +178,8 @@ TEST(SinCosOf, AgreesWithTheLibraryToTheLastBits) {
 TEST(Turned, AgreesWithTheSumOfTheAnglesAtEachLengthOfSeries) {
     const double angle = 0.9;
     const SinCos start = SinCosOf(angle);
-    for (const double delta : {0.0, 1e-9, -6.9e-5, 7.1e-5, -7.9e-3, 8.1e-3, 0.049, -0.05, 0.3}) {
+    for (const double delta :
+         {0.0, 1e-9, -6.9e-5, 7.1e-5, -7.9e-3, 8.1e-3, 0.049, -0.05, 0.119, 0.3}) {
         const SinCos turned = Turned(start, angle, delta);
         EXPECT_NEAR(turned.sin, std::sin(angle + delta), 3e-16) << delta;
         EXPECT_NEAR(turned.cos, std::cos(angle + delta), 3e-16) << delta;
