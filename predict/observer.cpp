@@ -20,6 +20,8 @@ double SiderealAngle(const JulianInstant& instant) {
 } // namespace
 
 bool EarthFixedSiteOf(const Station& station, EarthFixedSite& site) {
+    if (!(std::fabs(station.latitude) <= 90) || !std::isfinite(station.longitude))
+        return false;
     const double longitude = station.longitude * ERFA_DD2R, latitude = station.latitude * ERFA_DD2R;
     double metres[3];
     if (eraGd2gc(ERFA_WGS84, longitude, latitude, station.elevation, metres) != 0)

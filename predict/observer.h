@@ -22,8 +22,8 @@ struct ObserverState {
 };
 
 // The site of `station` (geodetic latitude and longitude in degrees, height in metres, on the
-// WGS-84 ellipsoid) as an Earth-fixed position, by ERFA's eraGd2gc. Returns false when ERFA
-// refuses the height or latitude.
+// WGS-84 ellipsoid) as an Earth-fixed position, by ERFA's eraGd2gc. Returns false for a
+// latitude beyond 90 degrees, a longitude that is not finite, or a height ERFA refuses.
 [[nodiscard]] bool EarthFixedSiteOf(const Station& station, EarthFixedSite& site);
 
 // The site at a UTC instant in TEME: the Earth-fixed position turned about the pole by the
