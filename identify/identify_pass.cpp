@@ -20,20 +20,32 @@ const double MIDDLE_FACTOR = 3.0;
 const double MIDDLE_SLACK_SECONDS = 30.0;
 const double MIDDLE_SLACK_DEGREES = 0.5;
 
-// A candidate and how far it lies within or beyond its tolerances.
+// A candidate and how well it fits.
 struct Ranked {
     Candidate candidate;
     bool named = false; // the object the lines name
-    double share = 0;   // the offsets as shares of their tolerances, combined
+    double rank = 0;    // RankOf: lower is better
 };
 
-// Matches first, the named object first among them, then by share.
+// Minus twice the logarithm of the likelihood of the score (up to a constant), each tolerance
+// taken as two standard deviations of its error: the misses squared in those deviations, plus
+// the logarithm of the deviations, so that of two sets that fit alike the one whose errors are
+// smaller (the newer) ranks first, and an old set is not preferred for its wide tolerances.
+double RankOf(const TrackScore& score, double crossTolerance, double alongTolerance) {
+    const double cross = 2.0 * score.crossDegrees / crossTolerance;
+    const double along = 2.0 * score.alongSeconds / alongTolerance;
+    const double spread = 2.0 * score.spreadSeconds / alongTolerance;
+    return cross * cross + along * along + spread * spread +
+           2.0 * std::log(crossTolerance * alongTolerance);
+}
+
+// Matches first, the named object first among them, then by rank.
 bool Before(const Ranked& a, const Ranked& b) {
     if (a.candidate.match != b.candidate.match)
         return a.candidate.match;
     if (a.candidate.match && a.named != b.named)
         return a.named;
-    return a.share < b.share;
+    return a.rank < b.rank;
 }
 
 // The catalogue number the lines carry, or -1 when they carry none (UK and RDE lines).
@@ -194,9 +206,7 @@ Identification IdentifyPass(const Pass& pass, const Catalog& catalog,
         ranked.candidate.match = score.crossDegrees <= crossTolerance &&
                                  std::fabs(score.alongSeconds) <= alongTolerance &&
                                  score.spreadSeconds <= alongTolerance;
-        ranked.share =
-            std::hypot(score.crossDegrees / crossTolerance, score.alongSeconds / alongTolerance,
-                       score.spreadSeconds / alongTolerance);
+        ranked.rank = RankOf(score, crossTolerance, alongTolerance);
         matches += ranked.candidate.match ? 1 : 0;
         if (isNamed) {
             named.scored = true;

@@ -42,7 +42,8 @@ struct Candidate {
 
 // What a pass was identified as.
 struct Identification {
-    std::vector<Candidate> candidates; // best first: matches, then by the share of tolerance
+    std::vector<Candidate> candidates; // best first: matches (the one the lines name first),
+                                       // then by the likelihood of their misses at their age
     int32_t identified = -1;           // catalogue number of the best match; -1 without one
     std::string message;               // when the lines name another object, or none matched
 };
