@@ -1,0 +1,219 @@
+#include "fit/mean_fit.h"
+
+#include "fit/levenberg_marquardt.h"
+#include "fit/mean_state.h"
+#include "orbit/errors.h"
+#include "orbit/vectors.h"
+
+#include <cmath>
+
+namespace {
+
+// The fit's lengths are in the orbit library's Earth radius; the model's positions in km.
+const double ORBIT_EARTH_RADIUS_KM = 6378.14;
+const double ARCSEC_PER_RADIAN = 180.0 * 3600.0 / 3.14159265358979323846;
+
+// Forward-difference steps: about the square root of the double precision relative to each
+// parameter's scale (the mean motion's own size, unit for the equinoctial elements and the mean
+// longitude), and for B* a step small beside typical drag terms (1e-5 to 1e-3 per Earth radius).
+const double RELATIVE_STEP = 1e-7;
+const double DRAG_STEP = 1e-7;
+
+// An element is undetermined as in the two-body fit: e uncertain by more than 0.01, the mean
+// motion by more than 5 %.
+const double UNDETERMINED_ECCENTRICITY = 0.01;
+const double UNDETERMINED_MEAN_MOTION = 0.05;
+
+// The parameters: mean motion, the equinoctial f and g (held at the start's with four
+// parameters), h, k, the mean longitude, and B* when fitted.
+template <int N> constexpr bool CIRCULAR = N == 4;
+template <int N> constexpr bool DRAG = N == 7;
+
+template <int N> MeanElements ElementsOf(const ParameterVector<N>& x, const MeanElements& start) {
+    EquinoctialElements q = EquinoctialOf(start);
+    q.meanMotion = x(0);
+    int i = 1;
+    if constexpr (!CIRCULAR<N>) {
+        q.f = x(i++);
+        q.g = x(i++);
+    }
+    q.h = x(i++);
+    q.k = x(i++);
+    q.meanLongitude = x(i++);
+    MeanElements e = WithEquinoctial(start, q);
+    if constexpr (DRAG<N>)
+        e.bstar = x(i);
+    return e;
+}
+
+template <int N> ParameterVector<N> ParametersOf(const MeanElements& start) {
+    const EquinoctialElements q = EquinoctialOf(start);
+    ParameterVector<N> x;
+    if constexpr (CIRCULAR<N>)
+        x << q.meanMotion, q.h, q.k, q.meanLongitude;
+    else if constexpr (DRAG<N>)
+        x << q.meanMotion, q.f, q.g, q.h, q.k, q.meanLongitude, start.bstar;
+    else
+        x << q.meanMotion, q.f, q.g, q.h, q.k, q.meanLongitude;
+    return x;
+}
+
+template <int N> ParameterVector<N> StepsOf(const ParameterVector<N>& x) {
+    ParameterVector<N> h = ParameterVector<N>::Constant(RELATIVE_STEP);
+    h(0) = RELATIVE_STEP * x(0);
+    if constexpr (DRAG<N>)
+        h(N - 1) = DRAG_STEP;
+    return h;
+}
+
+// The model's record of `elements`; raises 5 when the model refuses them.
+ModelRecord RecordOf(const MeanElements& elements) {
+    ModelRecord record;
+    if (PrepareModel(elements, record) != ModelError::None)
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    return record;
+}
+
+template <int N> auto SgpModel(const MeanElements& start) {
+    return FitModel{
+        [start](const ParameterVector<N>& x) { return RecordOf(ElementsOf<N>(x, start)); },
+        [](const ModelRecord& record, const PassPoint& point) {
+            return ModelRecordResidual(point, record);
+        },
+        [](const ParameterVector<N>& x) { return StepsOf<N>(x); }};
+}
+
+// The elements (n, e, i, node, perigee, M and B*) as a vector, for their covariance.
+Eigen::Matrix<double, 7, 1> ElementVector(const MeanElements& e) {
+    Eigen::Matrix<double, 7, 1> v;
+    v << e.meanMotion, e.eccentricity, e.inclination, e.raan, e.argPerigee, e.meanAnomaly, e.bstar;
+    return v;
+}
+
+// The TEME state at the epoch as a vector, km and km/s; raises 5 when the model refuses it.
+Eigen::Matrix<double, 6, 1> StateVectorOf(const MeanElements& elements) {
+    TemeState state;
+    if (Propagate(RecordOf(elements), 0.0, state) != ModelError::None)
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    Eigen::Matrix<double, 6, 1> v;
+    v << state.position[0], state.position[1], state.position[2], state.velocity[0],
+        state.velocity[1], state.velocity[2];
+    return v;
+}
+
+// The 1-sigma of the elements and the covariance of the epoch state from the covariance of
+// the parameters: G C G' with G their derivatives by the parameters (forward differences,
+// angle differences taken the short way round).
+template <int N>
+void SetUncertainties(const ParameterMatrix<N>& covariance, const ParameterVector<N>& x,
+                      const MeanElements& start, MeanFit& fit) {
+    const Eigen::Matrix<double, 7, 1> base = ElementVector(ElementsOf<N>(x, start));
+    const Eigen::Matrix<double, 6, 1> state = StateVectorOf(ElementsOf<N>(x, start));
+    const ParameterVector<N> h = StepsOf<N>(x);
+    Eigen::Matrix<double, 7, N> g;
+    Eigen::Matrix<double, 6, N> s;
+    for (int j = 0; j < N; ++j) {
+        ParameterVector<N> xj = x;
+        xj(j) += h(j);
+        const MeanElements moved = ElementsOf<N>(xj, start);
+        const Eigen::Matrix<double, 7, 1> d = ElementVector(moved) - base;
+        for (int i = 0; i < 7; ++i)
+            g(i, j) = (i >= 2 && i <= 5 ? std::remainder(d(i), TWO_PI) : d(i)) / h(j);
+        s.col(j) = (StateVectorOf(moved) - state) / h(j);
+    }
+    const Eigen::Matrix<double, 7, 7> elements = g * covariance * g.transpose();
+    const auto sigma = [&](int i) { return std::sqrt(std::max(elements(i, i), 0.0)); };
+    fit.sigma.meanMotion = sigma(0);
+    fit.sigma.inclination = sigma(2);
+    fit.sigma.raan = sigma(3);
+    fit.sigma.meanAnomaly = sigma(5);
+    if constexpr (!CIRCULAR<N>) {
+        fit.sigma.eccentricity = sigma(1);
+        fit.sigma.argPerigee = sigma(4);
+    }
+    if constexpr (DRAG<N>)
+        fit.sigma.bstar = sigma(6);
+    const Eigen::Matrix<double, 6, 6> stateCovariance = s * covariance * s.transpose();
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            fit.stateCovariance[static_cast<std::size_t>(6 * i + j)] = stateCovariance(i, j);
+    fit.covarianceKnown = stateCovariance.allFinite();
+}
+
+// Every point's residual against the fitted elements, the RMS over the used ones.
+void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, MeanFit& fit) {
+    double sum = 0;
+    fit.residuals.clear();
+    for (const PassPoint& point : points) {
+        const PointResidual r = ModelRecordResidual(point, record);
+        fit.residuals.push_back(r);
+        if (point.used)
+            sum += r.d1 * r.d1 + r.d2 * r.d2;
+    }
+    fit.rmsArcsec = fit.used > 0 ? std::sqrt(sum / fit.used) * ARCSEC_PER_RADIAN : 0.0;
+}
+
+template <int N>
+MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
+            const MeanFitFreedom& freedom) {
+    MeanFit fit;
+    fit.freedom = freedom;
+    fit.used = UsedCount(points);
+    fit.elements = start;
+    try {
+        const auto model = SgpModel<N>(start);
+        ParameterVector<N> x = ParametersOf<N>(start);
+        const LeastSquaresSolution<N> solution =
+            LevenbergMarquardt<N>(model, points, x, MOST_LEAST_SQUARES_STEPS);
+        fit.chiSquared = solution.chiSquared;
+        fit.elements = ElementsOf<N>(x, start);
+        if (!solution.converged) {
+            fit.message = "mean elements: no convergence";
+            return fit;
+        }
+        const ModelRecord record = RecordOf(fit.elements);
+        fit.deepSpace = IsDeepSpace(record);
+        if (Propagate(record, 0.0, fit.state) != ModelError::None)
+            throw RuntimeError{ERR_INVALID_ARGUMENT};
+        SetResiduals(points, record, fit);
+        const ParameterCovariance<N> covariance =
+            CovarianceOf<N>(solution.normal, solution.chiSquared, 2 * fit.used);
+        if (!covariance.valid) {
+            fit.message = "mean elements: the points do not fix the orbit";
+            return fit;
+        }
+        SetUncertainties<N>(covariance.scaled, x, start, fit);
+        if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
+            fit.message = "mean elements: eccentricity not determined";
+        else if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
+            fit.message = "mean elements: mean motion not determined";
+        fit.solved = fit.message.empty();
+    } catch (const RuntimeError& error) {
+        fit.solved = false;
+        fit.message = "mean elements: arithmetic error " + std::to_string(error.number) + " (" +
+                      ErrorText(error.number) + ")";
+    }
+    return fit;
+}
+
+} // namespace
+
+PointResidual ModelRecordResidual(const PassPoint& point, const ModelRecord& record) {
+    TemeState state;
+    const ModelError error = Propagate(record, point.minutes, state);
+    if (error != ModelError::None)
+        throw RuntimeError{ERR_INVALID_ARGUMENT};
+    const Vec3 position{{state.position[0] / ORBIT_EARTH_RADIUS_KM,
+                         state.position[1] / ORBIT_EARTH_RADIUS_KM,
+                         state.position[2] / ORBIT_EARTH_RADIUS_KM}};
+    return ResidualOfPosition(point, position);
+}
+
+MeanFit FitMeanElements(std::span<const PassPoint> points, const MeanElements& start,
+                        const MeanFitFreedom& freedom) {
+    if (!freedom.eccentricity)
+        return Fit<4>(points, start, {false, false});
+    if (freedom.drag)
+        return Fit<7>(points, start, freedom);
+    return Fit<6>(points, start, freedom);
+}
