@@ -1,0 +1,132 @@
+#include "commands/identify_request.h"
+
+#include "commands/fit_inputs.h"
+#include "commands/identify_report.h"
+#include "elsets/reader.h"
+#include "fit/passes.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Passes identified together, on every thread.
+const std::size_t BATCH_PASSES = 256;
+
+// Reads every catalogue file into `catalog`; lines and sets left out are counted in `skipped`.
+// False, with the reason on `error`, when a file cannot be read or no set is left.
+bool LoadCatalog(const std::vector<std::string>& files, Catalog& catalog, std::ostream& error,
+                 int64_t& skipped) {
+    CatalogDraft draft;
+    for (const std::string& file : files) {
+        std::string problem = FileProblem(file);
+        if (problem.empty() && access(file.c_str(), R_OK) != 0)
+            problem = std::strerror(errno);
+        if (!problem.empty()) {
+            error << "tarnex: " << file << ": " << problem << "\n";
+            return false;
+        }
+        const ElementSetReading reading = ReadElementSetFile(file);
+        for (const std::string& message : reading.messages)
+            error << message << "\n";
+        skipped += static_cast<int64_t>(reading.messages.size());
+        AddEntries(draft, reading, file);
+    }
+    std::vector<std::string> messages;
+    CatalogCounts counts;
+    catalog = FinishCatalog(std::move(draft), messages, counts);
+    for (const std::string& message : messages)
+        error << message << "\n";
+    skipped += counts.replaced + counts.refused;
+    if (catalog.sets.empty()) {
+        error << "tarnex: the catalogue holds no element set the model can use\n";
+        return false;
+    }
+    return true;
+}
+
+// The passes read and not yet written, and what the output came to.
+struct Progress {
+    std::vector<Pass> ready;
+    std::vector<std::string> texts;
+    int64_t unidentified = 0;
+    bool writeFailed = false; // the output refused a write: nothing more is identified
+};
+
+// Identifies the passes ready, on `threads` threads, and writes them in order.
+void WriteBatch(const IdentifyRequest& request, const Catalog& catalog, Progress& progress,
+                std::ostream& out) {
+    std::vector<Pass>& passes = progress.ready;
+    std::vector<std::string>& texts = progress.texts;
+    texts.assign(passes.size(), std::string());
+    std::vector<char> identified(passes.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto identify = [&] {
+        for (std::size_t i = next++; i < passes.size(); i = next++) {
+            const Identification result = IdentifyPass(passes[i], catalog, request.identify);
+            identified[i] = result.identified >= 0;
+            texts[i] = request.json ? IdentifyJsonLine(passes[i], result)
+                                    : IdentifyTableRow(passes[i], result);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t extra = std::min<std::size_t>(
+            static_cast<std::size_t>(std::max(request.threads, 1) - 1), passes.size());
+        for (std::size_t t = 0; t < extra; ++t)
+            helpers.emplace_back(identify);
+        identify();
+    }
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        out << texts[i];
+        progress.unidentified += identified[i] ? 0 : 1;
+    }
+    passes.clear();
+    progress.writeFailed = !out.flush();
+}
+
+} // namespace
+
+int RunIdentify(const IdentifyRequest& request, const IdentifyStreams& streams) {
+    std::ostream& error = *streams.error;
+    Catalog catalog;
+    int64_t skipped = 0;
+    if (!LoadCatalog(request.catalogFiles, catalog, error, skipped))
+        return IDENTIFY_USAGE_ERROR;
+    FitRequest stationFiles;
+    stationFiles.sitesFile = request.sitesFile;
+    stationFiles.siteFile = request.siteFile;
+    StationTable stations;
+    if (!LoadStations(stationFiles, stations, error))
+        return IDENTIFY_USAGE_ERROR;
+    std::ostream& out = *streams.output;
+    if (!request.json)
+        out << IdentifyTableHeading();
+    PassGrouping grouping;
+    grouping.gapMinutes = request.gapMinutes;
+    Progress progress;
+    ReadCounts counts;
+    ReadObservations(request.files, *streams.input, stations, error, counts,
+                     [&](Measurement&& m, const StationPosition& site) {
+                         if (progress.writeFailed)
+                             return;
+                         AddMeasurement(grouping, std::move(m), site, progress.ready);
+                         if (progress.ready.size() >= BATCH_PASSES)
+                             WriteBatch(request, catalog, progress, out);
+                     });
+    CloseAllPasses(grouping, progress.ready);
+    if (!progress.writeFailed)
+        WriteBatch(request, catalog, progress, out);
+    if (progress.writeFailed) {
+        error << "tarnex: the results could not be written\n";
+        return IDENTIFY_USAGE_ERROR;
+    }
+    if (counts.unreadable)
+        return IDENTIFY_USAGE_ERROR;
+    const bool allRead = skipped == 0 && counts.skippedLines == 0;
+    return allRead && progress.unidentified == 0 ? IDENTIFY_ALL_IDENTIFIED : IDENTIFY_SOME_NOT;
+}
