@@ -11,12 +11,15 @@ CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
         return CommandLineRequest::Version;
     if (arguments[0] == "fit")
         return CommandLineRequest::Fit;
+    if (arguments[0] == "predict")
+        return CommandLineRequest::Predict;
     return CommandLineRequest::UsageError;
 }
 
 std::string HelpText() {
     return "Usage: tarnex\n"
            "       tarnex fit [options] FILE...\n"
+           "       tarnex predict --tle FILE --from TIME --to TIME [options]\n"
            "Computes the orbital elements of an Earth satellite from three angles-only\n"
            "observations made at one site, shows them and appends them to an element-set\n"
            "file as a name line and a two-line element set. Everything is entered in the\n"
@@ -25,6 +28,8 @@ std::string HelpText() {
            "'tarnex fit' fits an orbit to every pass of observation files in the IOD, UK\n"
            "and RDE formats and prints a table, JSON lines or element lines; see\n"
            "'tarnex fit --help'.\n"
+           "'tarnex predict' gives where the objects of element sets are seen from a\n"
+           "station, or their passes; see 'tarnex predict --help'.\n"
            "\n"
            "  --help     show this text and exit\n"
            "  --version  show the version and exit\n"
@@ -37,5 +42,5 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "tarnex: takes no arguments but 'fit' (try 'tarnex --help')\n";
+    return "tarnex: takes no arguments but 'fit' or 'predict' (try 'tarnex --help')\n";
 }

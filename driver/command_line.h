@@ -5,8 +5,8 @@
 
 // What the command line asks for: no arguments run the interactive program; --help and
 // --version print their text; "fit" as the first argument runs the batch fit on the arguments
-// after it.
-enum class CommandLineRequest { Run, Help, Version, Fit, UsageError };
+// after it, "predict" the prediction.
+enum class CommandLineRequest { Run, Help, Version, Fit, Predict, UsageError };
 
 [[nodiscard]] CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments);
 

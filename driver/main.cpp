@@ -1,6 +1,7 @@
 #include "driver/case_driver.h"
 #include "driver/command_line.h"
 #include "commands/fit_command.h"
+#include "commands/predict_command.h"
 #include "orbit/errors.h"
 #include "ui/ncurses_backend.h"
 
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
         const FitStreams streams{&std::cin, &std::cout, &std::cerr, isatty(STDERR_FILENO) == 1};
         return RunFitCommand({arguments.begin() + 1, arguments.end()}, streams);
     }
+    case CommandLineRequest::Predict:
+        return RunPredictCommand({arguments.begin() + 1, arguments.end()},
+                                 {&std::cout, &std::cerr});
     case CommandLineRequest::Run:
         break;
     }

@@ -14,6 +14,8 @@ TEST(ReadCommandLine, TakesHelpVersionAndFit) {
         {{"fit"}, CommandLineRequest::Fit},
         {{"fit", "--help"}, CommandLineRequest::Fit},
         {{"fit", "a.iod", "b.iod"}, CommandLineRequest::Fit},
+        {{"predict", "--help"}, CommandLineRequest::Predict},
+        {{"a.tle", "predict"}, CommandLineRequest::UsageError},
         {{"a.iod", "fit"}, CommandLineRequest::UsageError},
         {{"--help", "fit"}, CommandLineRequest::UsageError}};
     for (const auto& [arguments, want] : cases)
