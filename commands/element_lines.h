@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fit/fit_pass.h"
+#include "fit/pass_result.h"
 #include "fit/passes.h"
 #include "results/element_file.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "commands/fit_request.h"
-#include "fit/fit_pass.h"
-#include "fit/join.h"
+#include "fit/pass_result.h"
 #include "fit/passes.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "commands/fit_pipeline.h"
 
+#include "fit/join.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fit/fit_pass.h"
-#include "fit/join.h"
+#include "fit/pass_orbit.h"
+#include "fit/pass_result.h"
 #include "fit/passes.h"
 
 #include <string>
@@ -37,3 +37,11 @@
 
 // The span of the pass from its first to its last observation, seconds to the millisecond.
 [[nodiscard]] double ArcSeconds(const Pass& pass);
+
+// "three-point", "least-squares" or "circular".
+[[nodiscard]] std::string MethodName(FitMethod method);
+
+// Text of an outcome for the table ("solved", "convergence failure") and for JSON ("solved",
+// "convergence-failure").
+[[nodiscard]] std::string OutcomeWords(FitOutcome outcome);
+[[nodiscard]] std::string OutcomeKey(FitOutcome outcome);

@@ -4,6 +4,7 @@
 #include "fit/orbit_checks.h"
 #include "fit/point_weights.h"
 #include "observations/frames.h"
+#include "observations/instant.h"
 #include "orbit/errors.h"
 #include "orbit/reduction.h"
 #include "orbit/vectors.h"
@@ -149,7 +150,7 @@ void TakeOrbit(const PassOrbit& orbit, OrbitModel model, PassResult& result) {
         return;
     }
     result.outcome = FitOutcome::Solved;
-    result.method = MethodName(orbit.method);
+    result.method = orbit.method;
     result.message = orbit.message;
     result.elements = orbit.fit.elements;
     result.sigma = orbit.fit.sigma;
@@ -167,52 +168,4 @@ void TakeOrbit(const PassOrbit& orbit, OrbitModel model, PassResult& result) {
 void SetEpochFields(ElementSet& elements, const Measurement& m) {
     elements.epochYear = static_cast<int16_t>(m.year % 100);
     elements.epochDay = DayOfYearOf(m);
-}
-
-std::string MethodName(FitMethod method) {
-    switch (method) {
-    case FitMethod::ThreePoint:
-        return "three-point";
-    case FitMethod::Circular:
-        return "circular";
-    case FitMethod::LeastSquares:
-        break;
-    }
-    return "least-squares";
-}
-
-std::string OutcomeWords(FitOutcome outcome) {
-    switch (outcome) {
-    case FitOutcome::Solved:
-        return "solved";
-    case FitOutcome::TimeOrder:
-        return "observation times not in order";
-    case FitOutcome::AlgorithmFailure:
-        return "algorithm failure";
-    case FitOutcome::ConvergenceFailure:
-        return "convergence failure";
-    case FitOutcome::NoOrbit:
-        return "no physical orbit";
-    case FitOutcome::TooFewPoints:
-        break;
-    }
-    return "too few points";
-}
-
-std::string OutcomeKey(FitOutcome outcome) {
-    switch (outcome) {
-    case FitOutcome::Solved:
-        return "solved";
-    case FitOutcome::TimeOrder:
-        return "time-order";
-    case FitOutcome::AlgorithmFailure:
-        return "algorithm-failure";
-    case FitOutcome::ConvergenceFailure:
-        return "convergence-failure";
-    case FitOutcome::NoOrbit:
-        return "no-orbit";
-    case FitOutcome::TooFewPoints:
-        break;
-    }
-    return "too-few-points";
 }

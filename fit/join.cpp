@@ -1,5 +1,8 @@
 #include "fit/join.h"
 
+#include "fit/fit_pass.h"
+#include "fit/pass_orbit.h"
+#include "observations/instant.h"
 #include "orbit/errors.h"
 #include "orbit/vectors.h"
 

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "fit/fit_pass.h"
+#include "fit/pass_result.h"
 #include "fit/passes.h"
 #include "observations/measurement.h"
 
 #include <string>
 #include <vector>
-
-// One pass of an object's passes fitted together.
-struct PassSummary {
-    std::string station;
-    Measurement first; // its first measurement
-    int points = 0;
-};
 
 // One object's passes fitted as one orbit.
 struct JoinedPasses {

@@ -1,12 +1,12 @@
 #include "fit/passes.h"
 
+#include "observations/instant.h"
+
 #include <algorithm>
 
 namespace {
 
-const double MINUTES_PER_DAY = 1440.0;
 const std::size_t USUAL_POINTS = 4;
-const JulianInstant J2000{2451544, 0.5}; // 2000 January 1 0h
 
 // The key of `m`'s object and station, written into the grouping's buffer: looking up a pass
 // allocates nothing.
@@ -79,19 +79,6 @@ void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
 }
 
 } // namespace
-
-JulianInstant InstantOf(const Measurement& m) {
-    return JulianDate(m.year, m.month, m.day + HmsToDayFraction(m.hour, m.minute, m.second));
-}
-
-double MinutesBetween(const JulianInstant& from, const JulianInstant& to) {
-    return ((to.julianDayNumber - from.julianDayNumber) + (to.dayFraction - from.dayFraction)) *
-           MINUTES_PER_DAY;
-}
-
-double MinutesOf(const Measurement& m) {
-    return MinutesBetween(J2000, InstantOf(m));
-}
 
 void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
                     std::vector<Pass>& ready) {

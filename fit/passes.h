@@ -1,7 +1,6 @@
 #pragma once
 
 #include "observations/measurement.h"
-#include "orbit/time.h"
 
 #include <cstdint>
 #include <deque>
@@ -26,15 +25,6 @@ struct Pass {
     std::vector<Measurement> measurements; // in time order
     int64_t sequence = 0;                  // 0, 1, 2 ... in the order of the passes' first lines
 };
-
-// The Julian date of the UTC time of `m`. Raises 6 as JulianDate and HmsToDayFraction do.
-[[nodiscard]] JulianInstant InstantOf(const Measurement& m);
-
-// Minutes from `from` to `to`, the day numbers subtracted before the fractions are added.
-[[nodiscard]] double MinutesBetween(const JulianInstant& from, const JulianInstant& to);
-
-// Minutes from 2000 January 1 0h UTC to the instant of `m` (the UTC clock read as a scale).
-[[nodiscard]] double MinutesOf(const Measurement& m);
 
 // A pass still taking observations, and its time span.
 struct OpenPass {

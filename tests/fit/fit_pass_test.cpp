@@ -155,15 +155,3 @@ TEST(FitPass, ReportsWhatCannotBeSolved) {
         EXPECT_EQ(result.points.size(), c.pass.measurements.size()) << c.about;
     }
 }
-
-TEST(OutcomeKey, NamesEveryOutcome) {
-    const std::pair<FitOutcome, const char*> cases[] = {
-        {FitOutcome::Solved, "solved"},
-        {FitOutcome::TimeOrder, "time-order"},
-        {FitOutcome::AlgorithmFailure, "algorithm-failure"},
-        {FitOutcome::ConvergenceFailure, "convergence-failure"},
-        {FitOutcome::NoOrbit, "no-orbit"},
-        {FitOutcome::TooFewPoints, "too-few-points"}};
-    for (const auto& [outcome, key] : cases)
-        EXPECT_EQ(OutcomeKey(outcome), key);
-}

@@ -56,7 +56,7 @@ void ExpectPlausibleFit(const PassResult& result, const std::string& name) {
     EXPECT_GT(perigeeHeight + 3 * sigmaHeight, 100.0) << name;
     for (const double sigma : {s.meanMotion, s.inclination, s.raan, s.meanAnomaly})
         EXPECT_GT(sigma, 0.0) << name;
-    if (result.method == "circular")
+    if (result.method == FitMethod::Circular)
         EXPECT_EQ(s.eccentricity, NOT_FITTED) << name;
     else
         EXPECT_GT(s.eccentricity, 0.0) << name;
@@ -77,9 +77,6 @@ TEST(FitPass, GivesEveryRealPassOfThreePointsAPlausibleOrbit) {
             ++fitted;
             const PassResult result = FitPass(pass, {});
             ExpectPlausibleFit(result, std::string(file) + " " + pass.object);
-            EXPECT_TRUE(result.method == "three-point" || result.method == "least-squares" ||
-                        result.method == "circular")
-                << result.method;
         }
     }
     EXPECT_EQ(fitted, 7);
@@ -96,11 +93,11 @@ TEST(JoinPasses, FitsBothPassesOfOneObjectWithOneOrbit) {
     std::vector<PassResult> results;
     for (const Pass& pass : passes) {
         results.push_back(FitPass(pass, {}));
-        EXPECT_EQ(results.back().method, "circular");
+        EXPECT_EQ(results.back().method, FitMethod::Circular);
     }
     const JoinedPasses joined = JoinPasses(passes, results);
     ExpectPlausibleFit(joined.result, "joined");
-    EXPECT_EQ(joined.result.method, "least-squares");
+    EXPECT_EQ(joined.result.method, FitMethod::LeastSquares);
     EXPECT_EQ(joined.combined.measurements.size(), 15u);
     ASSERT_EQ(joined.parts.size(), 2u);
     const Measurement& second = joined.parts[1].first; // 2020-03-16T21:06:46.764Z

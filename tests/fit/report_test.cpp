@@ -10,7 +10,7 @@
 namespace {
 
 // A solved pass of three points, the second dropped, with the uncertainties given.
-PassResult SolvedWith(const ElementSigma& sigma, const std::string& method) {
+PassResult SolvedWith(const ElementSigma& sigma, FitMethod method) {
     PassResult result;
     result.outcome = FitOutcome::Solved;
     result.method = method;
@@ -46,7 +46,7 @@ TEST(TableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
     const double degree = DEG_TO_RAD;
     const ElementSigma sigma = {0.001 * PI / 720.0, NOT_FITTED, 0.0123 * degree,
                                 0.5 * degree,       NOT_FITTED, 400 * degree};
-    const std::string row = TableRow(PassOfThree(), SolvedWith(sigma, "circular"));
+    const std::string row = TableRow(PassOfThree(), SolvedWith(sigma, FitMethod::Circular));
     const std::string second = row.substr(row.find('\n') + 1);
     // The columns as in the row above: 35 of object, station, points and arc; the outcome's 30
     // and the epoch's 24, each with a blank after; then the elements' 12, 9 and 8 each.
@@ -64,7 +64,7 @@ TEST(TableRow, WritesTheDigitsPrintfWould) {
                              999999.95,   1e7 + 0.05, 123456789.25, 1e300,
                              0.123456745, 12.3449,    0.96};
     for (const double v : values) {
-        PassResult result = SolvedWith(ElementSigma{}, "circular");
+        PassResult result = SolvedWith(ElementSigma{}, FitMethod::Circular);
         result.elements.eccentricity = v;
         result.rmsArcsec = v;
         result.sigma.eccentricity = v / 1e8; // its column is %9.7f below 1
@@ -100,10 +100,28 @@ TEST(JsonLine, GivesSigmaNextToTheElementsAndMarksDroppedPoints) {
     const ElementSigma sigma = {0.001 * PI / 720.0, NOT_FITTED, 0.5 * DEG_TO_RAD,
                                 0.5 * DEG_TO_RAD,   NOT_FITTED, 2 * DEG_TO_RAD};
     const nlohmann::json object =
-        nlohmann::json::parse(JsonLine(PassOfThree(), SolvedWith(sigma, "circular")));
+        nlohmann::json::parse(JsonLine(PassOfThree(), SolvedWith(sigma, FitMethod::Circular)));
     EXPECT_NEAR(object["sigma"]["mean_motion"].get<double>(), 0.001, 1e-12);
     EXPECT_TRUE(object["sigma"]["eccentricity"].is_null());
     EXPECT_NEAR(object["sigma"]["mean_anomaly"].get<double>(), 2.0, 1e-12);
     EXPECT_EQ(object["residuals"][0]["used"], true);
     EXPECT_EQ(object["residuals"][1]["used"], false);
+}
+
+TEST(OutcomeKey, NamesEveryOutcome) {
+    const std::pair<FitOutcome, const char*> cases[] = {
+        {FitOutcome::Solved, "solved"},
+        {FitOutcome::TimeOrder, "time-order"},
+        {FitOutcome::AlgorithmFailure, "algorithm-failure"},
+        {FitOutcome::ConvergenceFailure, "convergence-failure"},
+        {FitOutcome::NoOrbit, "no-orbit"},
+        {FitOutcome::TooFewPoints, "too-few-points"}};
+    for (const auto& [outcome, key] : cases)
+        EXPECT_EQ(OutcomeKey(outcome), key);
+}
+
+TEST(MethodName, NamesEveryMethod) {
+    EXPECT_EQ(MethodName(FitMethod::ThreePoint), "three-point");
+    EXPECT_EQ(MethodName(FitMethod::LeastSquares), "least-squares");
+    EXPECT_EQ(MethodName(FitMethod::Circular), "circular");
 }

@@ -1,0 +1,4 @@
+add_executable(tarnex_bench_predict ${CMAKE_CURRENT_LIST_DIR}/predict_bench.cpp)
+tarnex_warnings(tarnex_bench_predict)
+target_compile_definitions(tarnex_bench_predict PRIVATE TARNEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(tarnex_bench_predict PRIVATE tarnex_predict_command tarnex_bench_main)
