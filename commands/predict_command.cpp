@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -97,6 +98,10 @@ int ParseOptions(const std::vector<std::string>& arguments, const PredictStreams
         (fromSiteFile && (!options.sitesFile.empty() || !options.station.empty()))) {
         *streams.error << "tarnex: give the station as --sites FILE --station NNNN, or as "
                           "--site FILE.SIT\n";
+        return PREDICT_USAGE_ERROR;
+    }
+    if (!std::isfinite(options.stepSeconds)) { // a NaN passes the check of a positive number
+        *streams.error << "tarnex: --step: give a number of seconds above 0\n";
         return PREDICT_USAGE_ERROR;
     }
     std::ignore = ReadIsoTime(options.fromText, options.from); // both checked by the validator

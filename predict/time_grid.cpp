@@ -3,12 +3,17 @@
 #include "predict/utc_time.h"
 
 #include <cmath>
+#include <limits>
 
 std::size_t GridSize(const JulianInstant& from, const JulianInstant& to, double stepSeconds) {
     const double span = SecondsBetween(from, to);
     if (span < -1e-6)
         return 0;
-    return static_cast<std::size_t>(std::floor((span + 1e-6) / stepSeconds)) + 1;
+    const double steps = std::floor((span + 1e-6) / stepSeconds);
+    // Beyond 2^52 a double no longer counts every step; a NaN step counts as no end.
+    if (!(steps < 0x1p52))
+        return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(steps) + 1;
 }
 
 TimeGrid GridTimes(const JulianInstant& from, double stepSeconds, std::size_t count) {

@@ -14,7 +14,8 @@ struct TimeGrid {
 };
 
 // Number of instants from `from` to `to` inclusive every `stepSeconds` (> 0): to within a
-// microsecond of `to` counts as reaching it; 0 when `to` is before `from`.
+// microsecond of `to` counts as reaching it; 0 when `to` is before `from`, and the largest
+// std::size_t when there are 2^52 or more (or the step is not a number).
 [[nodiscard]] std::size_t GridSize(const JulianInstant& from, const JulianInstant& to,
                                    double stepSeconds);
 

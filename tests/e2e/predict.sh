@@ -121,7 +121,9 @@ for arguments in "--station 9999 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:
     "--station 4353 --from 2010-03-13T02:00:00Z --to 2010-03-13T01:00:00Z" \
     "--station 4353 --site x.SIT --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z" \
     "--from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z" \
-    "--station 4353 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z --step 0"; do
+    "--station 4353 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z --step 0" \
+    "--station 4353 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z --step nan" \
+    "--station 4353 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z --step 1e-300"; do
     status=0
     # shellcheck disable=SC2086
     predict $arguments >/dev/null 2>"$SCRATCH/usage.err" || status=$?

@@ -1,5 +1,8 @@
+#include "predict/time_grid.h"
 #include "predict/utc_time.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 // Julian dates of ISO times: J2000.0 by definition, the others worked by hand from it (days of
@@ -67,4 +70,23 @@ TEST(AddSeconds, KeepsTheFractionInADayBothWays) {
         EXPECT_NEAR(SecondsBetween(start, moved), seconds, 1e-5) << seconds; // 10 us in 400 days
     }
     EXPECT_EQ(IsoTimeText(AddSeconds(start, 1.0), 0), "2020-03-16T12:00:00Z");
+}
+
+// The count of a grid's times: the end reached within a microsecond, none before the start, and
+// a step so small that the count would not fit saturating instead of wrapping.
+TEST(GridSize, CountsTheTimesToTheEndInclusive) {
+    JulianInstant from;
+    ASSERT_TRUE(ReadIsoTime("2010-03-13T00:00:00Z", from));
+    struct Case {
+        double seconds; // from `from` to the end
+        double step;
+        std::size_t want;
+    };
+    const Case cases[] = {
+        {86400, 60, 1441}, {86399.9999999, 60, 1441}, {86399.9, 60, 1440},         {0, 60, 1},
+        {-1, 60, 0},       {1, 1e-300, SIZE_MAX},     {1, std::nan(""), SIZE_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GridSize(from, AddSeconds(from, c.seconds), c.step), c.want)
+            << c.seconds << " every " << c.step;
 }
