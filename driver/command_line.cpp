@@ -13,6 +13,8 @@ CommandLineRequest ReadCommandLine(const std::vector<std::string>& arguments) {
         return CommandLineRequest::Fit;
     if (arguments[0] == "predict")
         return CommandLineRequest::Predict;
+    if (arguments[0] == "identify")
+        return CommandLineRequest::Identify;
     return CommandLineRequest::UsageError;
 }
 
@@ -20,6 +22,7 @@ std::string HelpText() {
     return "Usage: tarnex\n"
            "       tarnex fit [options] FILE...\n"
            "       tarnex predict --tle FILE --from TIME --to TIME [options]\n"
+           "       tarnex identify --catalog FILE [options] FILE...\n"
            "Computes the orbital elements of an Earth satellite from three angles-only\n"
            "observations made at one site, shows them and appends them to an element-set\n"
            "file as a name line and a two-line element set. Everything is entered in the\n"
@@ -30,6 +33,8 @@ std::string HelpText() {
            "'tarnex fit --help'.\n"
            "'tarnex predict' gives where the objects of element sets are seen from a\n"
            "station, or their passes; see 'tarnex predict --help'.\n"
+           "'tarnex identify' tells which object of a catalogue of element sets each pass\n"
+           "of observation files is; see 'tarnex identify --help'.\n"
            "\n"
            "  --help     show this text and exit\n"
            "  --version  show the version and exit\n"
@@ -42,5 +47,5 @@ std::string VersionText() {
 }
 
 std::string UsageText() {
-    return "tarnex: takes no arguments but 'fit' or 'predict' (try 'tarnex --help')\n";
+    return "tarnex: takes no arguments but 'fit', 'predict' or 'identify' (try 'tarnex --help')\n";
 }

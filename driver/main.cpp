@@ -1,6 +1,7 @@
 #include "driver/case_driver.h"
 #include "driver/command_line.h"
 #include "commands/fit_command.h"
+#include "commands/identify_command.h"
 #include "commands/predict_command.h"
 #include "orbit/errors.h"
 #include "ui/ncurses_backend.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     case CommandLineRequest::Predict:
         return RunPredictCommand({arguments.begin() + 1, arguments.end()},
                                  {&std::cout, &std::cerr});
+    case CommandLineRequest::Identify:
+        return RunIdentifyCommand({arguments.begin() + 1, arguments.end()},
+                                  {&std::cin, &std::cout, &std::cerr});
     case CommandLineRequest::Run:
         break;
     }
