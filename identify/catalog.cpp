@@ -1,5 +1,7 @@
 #include "identify/catalog.h"
 
+#include "elsets/fields.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -42,7 +44,7 @@ std::vector<bool> KeepLastAtEachEpoch(const std::vector<PendingSet>& sets,
             continue;
         }
         ++counts.replaced;
-        messages.push_back(set.where + ": object " + std::to_string(set.number) +
+        messages.push_back(set.where + ": object " + CatalogNumberField(set.number) +
                            " has another set at this epoch (" + later.where +
                            ") with other elements; that one is used");
     }
@@ -80,7 +82,7 @@ Catalog FinishCatalog(CatalogDraft&& draft, std::vector<std::string>& messages,
         if (error != ModelError::None) {
             ++counts.refused;
             messages.push_back(sets[i].where + ": the set of object " +
-                               std::to_string(sets[i].number) +
+                               CatalogNumberField(sets[i].number) +
                                " cannot be used: " + ModelErrorText(error));
             continue;
         }

@@ -64,9 +64,9 @@ TEST(FinishCatalog, ReportsTwoSetsAtOneEpochAndSetsTheModelRefuses) {
     EXPECT_EQ(counts.replaced, 1);
     EXPECT_EQ(counts.refused, 1);
     ASSERT_EQ(messages.size(), 2U);
-    EXPECT_EQ(messages[0], "c.tle:1: object 3000 has another set at this epoch (c.tle:4) with "
+    EXPECT_EQ(messages[0], "c.tle:1: object 03000 has another set at this epoch (c.tle:4) with "
                            "other elements; that one is used");
-    EXPECT_EQ(messages[1], std::string("c.tle:7: the set of object 3000 cannot be used: ") +
+    EXPECT_EQ(messages[1], std::string("c.tle:7: the set of object 03000 cannot be used: ") +
                                ModelErrorText(ModelError::EccentricityOutOfRange));
 }
 
