@@ -17,25 +17,33 @@ void AppendRight(std::string& out, std::string_view text, std::size_t width) {
 }
 
 // Appends `value` with `decimals` (0 to 6) digits after the point, rounded, right-aligned in
-// `width` columns; a value that rounds to zero has no sign. The values written here are finite
-// and below 10^12 once scaled (angles, ranges of km, rates), so whole numbers carry the digits:
-// a tenth of what std::to_chars costs, which the rows of a large run feel.
+// `width` columns; a value that rounds to zero has no sign. Whole numbers carry the digits of
+// the values written here (angles, ranges of km, rates: a tenth of what std::to_chars costs,
+// which the rows of a large run feel); a value beyond 10^15 once scaled (the range of a set
+// propagated centuries from its epoch) goes to std::to_chars.
 void AppendFixed(std::string& out, double value, std::size_t width, int decimals) {
     static const double SCALES[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    long long scaled = std::llround(std::fabs(value) * SCALES[decimals]);
-    char digits[32];
-    char* at = digits + sizeof digits;
+    const double magnitude = std::fabs(value) * SCALES[decimals];
+    char digits[400];
+    char* const end = digits + sizeof digits;
+    if (!(magnitude < 1e15)) {
+        const std::to_chars_result written =
+            std::to_chars(digits, end, value, std::chars_format::fixed, decimals);
+        AppendRight(out, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)),
+                    width);
+        return;
+    }
+    long long scaled = std::llround(magnitude);
+    char* at = end;
     for (int place = 0; place <= decimals || scaled > 0; ++place) {
         if (place == decimals && decimals > 0)
             *--at = '.';
         *--at = static_cast<char>('0' + scaled % 10);
         scaled /= 10;
     }
-    if (value < 0 && std::string_view(at, digits + sizeof digits).find_first_not_of("0.") !=
-                         std::string_view::npos)
+    if (value < 0 && std::string_view(at, end).find_first_not_of("0.") != std::string_view::npos)
         *--at = '-';
-    AppendRight(out, std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at)),
-                width);
+    AppendRight(out, std::string_view(at, static_cast<std::size_t>(end - at)), width);
 }
 
 // Appends an angle of 0..360 degrees as AppendFixed does, one that rounds to 360 as 0.

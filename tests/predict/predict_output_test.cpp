@@ -29,6 +29,10 @@ TEST(AppendLooksRows, CarriesRoundingIntoTheNextField) {
          " 25544 2010-03-13 18:24:00 04:10:18.1 -90:00:00 253.8  67.9 100000.0  7.001  no\n"},
         {{15.0, 41.8362, 0.0, 89.96, 1.0, -6.5, true},
          " 25544 2010-03-13 18:24:00 01:00:00.0 +41:50:10   0.0  90.0     1.0 -6.500 yes\n"},
+        // A set propagated two thousand years from its epoch: its range in all its digits.
+        {{15.0, 41.8362, 0.0, 89.96, 3.5e15, -1e14, true},
+         " 25544 2010-03-13 18:24:00 01:00:00.0 +41:50:10   0.0  90.0 3500000000000000.0 "
+         "-100000000000000.000 yes\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Row(c.look), c.want);
