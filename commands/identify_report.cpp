@@ -37,6 +37,26 @@ const Measurement& MiddleOf(const Pass& pass) {
     return pass.measurements[(pass.measurements.size() - 1) / 2];
 }
 
+// `text` broken between words into lines of at most 80 columns, each indented by two blanks and
+// ended by a line feed (a word longer than a line stands alone).
+std::string Wrapped(const std::string& text) {
+    const std::size_t width = 78;
+    std::string lines, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string word =
+            text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines += "  " + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line.empty() ? lines : lines + "  " + line + "\n";
+}
+
 std::string Figures(const Candidate& c) {
     return Fixed(c.crossDegrees, 3, 6) + " " + Fixed(c.alongSeconds, 1, 8) + " " +
            Fixed(c.ageDays, 2, 5);
@@ -61,11 +81,13 @@ std::string IdentifyTableRow(const Pass& pass, const Identification& result) {
         row += Padded("-", 10) + " " + RightAligned("-", 6) + " " + RightAligned("-", 8) + " " +
                RightAligned("-", 5);
     row += '\n';
-    if (!result.message.empty())
-        row += "  " + result.message + "\n";
+    row += Wrapped(result.message);
     if (result.identified < 0 && !result.candidates.empty()) {
         const Candidate& nearest = result.candidates.front();
-        row += "  nearest " + CatalogNumberField(nearest.number) + ": " + Figures(nearest) + "\n";
+        row += Wrapped("nearest " + CatalogNumberField(nearest.number) + ": cross " +
+                       Fixed(nearest.crossDegrees, 3, 0) + " deg, along " +
+                       Fixed(nearest.alongSeconds, 1, 0) + " s, its set " +
+                       Fixed(nearest.ageDays, 2, 0) + " days old");
     }
     return row;
 }

@@ -114,7 +114,7 @@ std::string NamedMessage(const NamedOutcome& named, const IdentifyOptions& optio
     if (!named.hasSet) {
         char days[32];
         std::snprintf(days, sizeof days, "%g", options.maxAgeDays);
-        return "the lines name " + number + ", whose catalogue has no set from the " + days +
+        return "the lines name " + number + ", of which the catalogue has no set from the " + days +
                " days before the pass";
     }
     if (!named.scored)

@@ -113,8 +113,8 @@ TEST(IdentifyPass, UsesNoSetOlderThanTheAgeLimitNorIssuedAfterThePass) {
     strict.maxAgeDays = 0.05;
     const Identification tooOld = IdentifyPass(pass, Real().catalog, strict);
     EXPECT_EQ(tooOld.identified, -1);
-    EXPECT_EQ(tooOld.message, "no catalogue object matches; the lines name 05204, whose "
-                              "catalogue has no set from the 0.05 days before the pass");
+    EXPECT_EQ(tooOld.message, "no catalogue object matches; the lines name 05204, of which "
+                              "the catalogue has no set from the 0.05 days before the pass");
     // The object's sets from after the pass's first observation alone.
     const SightLine first = SightLinesOf(pass).front();
     const double firstJd = first.instant.julianDayNumber + first.instant.dayFraction;
