@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -59,6 +60,33 @@ CLI::Validator PositiveValidator(const std::string& unit) {
         unit == "threads" ? "N" : "MINUTES");
 }
 
+// The drag choice of a --bstar text already checked by DragValidator.
+DragOption DragOf(const std::string& text) {
+    if (text == "fit")
+        return {DragChoice::Fit, 0};
+    if (text == "zero")
+        return {DragChoice::Zero, 0};
+    if (text == "auto")
+        return {DragChoice::Automatic, 0};
+    return {DragChoice::Given, std::strtod(text.c_str(), nullptr)};
+}
+
+// Accepts "fit", "zero" or a drag term B* per Earth radius, |B*| below 1 (the lines' field).
+CLI::Validator DragValidator() {
+    return CLI::Validator(
+        [](std::string& text) {
+            if (text == "fit" || text == "zero")
+                return std::string();
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(value) &&
+                std::fabs(value) < 1.0)
+                return std::string();
+            return std::string("give fit, zero or a drag term B* from -1 to 1 per Earth radius");
+        },
+        "fit|zero|VALUE");
+}
+
 } // namespace
 
 int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& streams,
@@ -90,6 +118,15 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
                  "an object");
     app.add_option("--threads", request.threads, "threads fitting passes (default: all cores)")
         ->check(PositiveValidator("threads"));
+    std::string bstarText = "auto";
+    app.add_option("--bstar", bstarText,
+                   "drag term B* of the mean elements: fit, zero or a value per Earth radius "
+                   "(default: fitted for passes spanning two days or more with perigee below "
+                   "1000 km, else zero)")
+        ->check(DragValidator(), "fit|zero|VALUE");
+    app.add_option("--update", request.updateFile,
+                   "element sets to start the mean elements from: each object's newest set not "
+                   "after its pass");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
@@ -107,6 +144,7 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
     }
     request.tleStyle =
         tleStyle == "tarnex" ? ElementLineStyle::Tarnex : ElementLineStyle::Published;
+    request.drag = DragOf(bstarText);
     return -1;
 }
 

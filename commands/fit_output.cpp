@@ -3,6 +3,8 @@
 #include "commands/element_lines.h"
 #include "commands/fit_inputs.h"
 #include "commands/report.h"
+#include "elsets/fields.h"
+#include "fit/mean_pass.h"
 #include "orbit/errors.h"
 
 #include <cerrno>
@@ -31,10 +33,30 @@ bool OpenTle(const FitRequest& request, FitOutput& output) {
     return true;
 }
 
+// The newest set of the pass's object in `catalog` not after the epoch of `result`.
+std::optional<MeanElements> KnownSet(const Pass& pass, const PassResult& result,
+                                     const Catalog* catalog) {
+    if (catalog == nullptr)
+        return std::nullopt;
+    const std::optional<int> number = ParseCatalogNumber(pass.object);
+    const CatalogObject* object = number ? FindObject(*catalog, *number) : nullptr;
+    if (object == nullptr)
+        return std::nullopt;
+    const double epoch = result.epoch.julianDayNumber + result.epoch.dayFraction;
+    const ModelRecord* set = NewestSetBefore(*catalog, *object, epoch);
+    if (set == nullptr)
+        return std::nullopt;
+    return set->elements;
+}
+
 } // namespace
 
-PassOutput Format(const Pass& pass, const PassResult& result, const Formatting& formatting,
+PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatting,
                   const std::vector<PassSummary>& parts) {
+    if (formatting.meanElements)
+        AddMeanElements(result, formatting.drag, KnownSet(pass, result, formatting.update));
+    if (formatting.json)
+        SetTrackResiduals(result);
     PassOutput output;
     output.solved = result.outcome == FitOutcome::Solved;
     output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
@@ -57,6 +79,10 @@ bool OpenOutput(const FitRequest& request, const FitStreams& streams, FitOutput&
     output.error = streams.error;
     output.formatting.json = request.json;
     output.formatting.join = request.join;
+    output.formatting.drag = request.drag;
+    output.formatting.meanElements =
+        request.json ||
+        (!request.tleFile.empty() && request.tleStyle == ElementLineStyle::Published);
     return OpenTle(request, output);
 }
 

@@ -3,6 +3,7 @@
 #include "commands/fit_request.h"
 #include "fit/pass_result.h"
 #include "fit/passes.h"
+#include "identify/catalog.h"
 
 #include <cstdint>
 #include <fstream>
@@ -16,6 +17,9 @@ struct Formatting {
     bool elementLines = false; // --tle given
     bool tarnexStyle = false;
     bool join = false; // --join: the passes' fits are kept to be joined, nothing written yet
+    bool meanElements = false; // the SGP4/SDP4 mean elements are written (JSON, published lines)
+    DragOption drag;           // their drag term
+    const Catalog* update = nullptr; // sets they start from (--update), or none
 };
 
 // The texts of one result, made on a worker thread.
@@ -27,9 +31,10 @@ struct PassOutput {
     PassResult result;        // with --join, the fit, to be joined with the object's others
 };
 
-// The texts of the result of `pass` (or of passes fitted together when `parts` is not empty).
-[[nodiscard]] PassOutput Format(const Pass& pass, const PassResult& result,
-                                const Formatting& formatting,
+// The texts of the result of `pass` (or of passes fitted together when `parts` is not empty),
+// its mean elements fitted first when they are written (from the newest set of the object in
+// formatting.update not after the epoch, when there is one).
+[[nodiscard]] PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatting,
                                 const std::vector<PassSummary>& parts);
 
 // The results as they are written, and what they add up to.

@@ -1,5 +1,6 @@
 #include "commands/fit_request.h"
 
+#include "commands/catalog_input.h"
 #include "commands/fit_inputs.h"
 #include "commands/fit_output.h"
 #include "commands/fit_pipeline.h"
@@ -39,9 +40,16 @@ int RunFit(const FitRequest& request, const FitStreams& streams) {
     StationTable stations;
     if (!LoadStations(request, stations, *streams.error))
         return FIT_USAGE_ERROR;
+    Catalog update;
+    int64_t updateSkipped = 0;
+    if (!request.updateFile.empty() &&
+        !LoadCatalog({request.updateFile}, update, *streams.error, updateSkipped))
+        return FIT_USAGE_ERROR;
     FitOutput output;
     if (!OpenOutput(request, streams, output))
         return FIT_USAGE_ERROR;
+    if (!request.updateFile.empty())
+        output.formatting.update = &update;
     Pipeline pipeline;
     pipeline.formatting = output.formatting;
     pipeline.threads = request.threads;
@@ -56,5 +64,6 @@ int RunFit(const FitRequest& request, const FitStreams& streams) {
     const bool written = FinishOutput(output);
     if (counts.unreadable || !written)
         return FIT_USAGE_ERROR;
-    return output.unsolved > 0 || counts.skippedLines > 0 ? FIT_SOME_UNSOLVED : FIT_ALL_SOLVED;
+    return output.unsolved > 0 || counts.skippedLines > 0 || updateSkipped > 0 ? FIT_SOME_UNSOLVED
+                                                                               : FIT_ALL_SOLVED;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fit/fit_pass.h"
+#include "fit/mean_orbit.h"
 
 #include <iosfwd>
 #include <string>
@@ -37,8 +38,10 @@ struct FitRequest {
     bool json = false;              // one JSON line a result instead of the table
     std::string tleFile;            // where the element lines are appended; "" for none
     ElementLineStyle tleStyle = ElementLineStyle::Published;
-    int threads = 1;   // threads fitting passes, 1 to 1024
-    bool join = false; // all passes of each object fitted as one orbit
+    int threads = 1;        // threads fitting passes, 1 to 1024
+    bool join = false;      // all passes of each object fitted as one orbit
+    DragOption drag;        // the drag term of the mean-element fits
+    std::string updateFile; // element sets the mean-element fits start from, or ""
 };
 
 // Runs the fit of `request`: reads the observation files as a stream, groups them into passes,

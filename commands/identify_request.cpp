@@ -1,5 +1,7 @@
 #include "commands/identify_request.h"
 
+#include "commands/catalog_input.h"
+
 #include "commands/fit_inputs.h"
 #include "commands/identify_report.h"
 #include "elsets/reader.h"
@@ -16,38 +18,6 @@ namespace {
 
 // Passes identified together, on every thread.
 const std::size_t BATCH_PASSES = 256;
-
-// Reads every catalogue file into `catalog`; lines and sets left out are counted in `skipped`.
-// False, with the reason on `error`, when a file cannot be read or no set is left.
-bool LoadCatalog(const std::vector<std::string>& files, Catalog& catalog, std::ostream& error,
-                 int64_t& skipped) {
-    CatalogDraft draft;
-    for (const std::string& file : files) {
-        std::string problem = FileProblem(file);
-        if (problem.empty() && access(file.c_str(), R_OK) != 0)
-            problem = std::strerror(errno);
-        if (!problem.empty()) {
-            error << "tarnex: " << file << ": " << problem << "\n";
-            return false;
-        }
-        const ElementSetReading reading = ReadElementSetFile(file);
-        for (const std::string& message : reading.messages)
-            error << message << "\n";
-        skipped += static_cast<int64_t>(reading.messages.size());
-        AddEntries(draft, reading, file);
-    }
-    std::vector<std::string> messages;
-    CatalogCounts counts;
-    catalog = FinishCatalog(std::move(draft), messages, counts);
-    for (const std::string& message : messages)
-        error << message << "\n";
-    skipped += counts.replaced + counts.refused;
-    if (catalog.sets.empty()) {
-        error << "tarnex: the catalogue holds no element set the model can use\n";
-        return false;
-    }
-    return true;
-}
 
 // The passes read and not yet written, and what the output came to.
 struct Progress {

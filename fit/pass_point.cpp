@@ -61,3 +61,17 @@ int UsedCount(std::span<const PassPoint> points) {
     return static_cast<int>(
         std::count_if(points.begin(), points.end(), [](const PassPoint& p) { return p.used; }));
 }
+
+TrackResidual TrackResidualOf(const PointResidual& r, const PointResidual& later, double seconds) {
+    const double rate1 = (r.d1 - later.d1) / seconds; // radians a second on the sky
+    const double rate2 = (r.d2 - later.d2) / seconds;
+    const double speed = std::hypot(rate1, rate2);
+    TrackResidual split;
+    if (!(speed > 0.0)) {
+        split.cross = std::hypot(r.d1, r.d2);
+        return split;
+    }
+    split.alongSeconds = (r.d1 * rate1 + r.d2 * rate2) / (speed * speed);
+    split.cross = (rate1 * r.d2 - rate2 * r.d1) / speed;
+    return split;
+}

@@ -32,6 +32,19 @@ struct PointResidual {
 // The same for an orbit made ready by PrepareKeplerOrbit, for many points of one orbit.
 [[nodiscard]] PointResidual ResidualOf(const PassPoint& point, const KeplerOrbit& orbit);
 
+// A residual split along the track and across it, the way observers read residuals.
+struct TrackResidual {
+    double alongSeconds = 0; // the object ahead of the orbit by this time (behind when negative)
+    double cross = 0;        // radians across the track, positive to the left of the motion on
+                             // the sky (in the plane of d1 and d2, d1 toward the first angle)
+};
+
+// The split of residual `r` given `later`, the residual of the same point against the orbit
+// `seconds` on: the motion on the sky is (r - later) / seconds. A point that does not move on
+// the sky has no along-track part.
+[[nodiscard]] TrackResidual TrackResidualOf(const PointResidual& r, const PointResidual& later,
+                                            double seconds);
+
 // The residual of `point` against a satellite at `position` (geocentric, Earth radii, in the
 // frame of the point's angles). Raises 11 for a satellite at the site.
 [[nodiscard]] PointResidual ResidualOfPosition(const PassPoint& point, const Vec3& position);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "fit/mean_fit.h"
 #include "fit/orbit_fit.h"
+#include "fit/orbit_model.h"
 #include "fit/pass_orbit.h"
 #include "fit/pass_point.h"
 #include "observations/measurement.h"
@@ -38,7 +40,10 @@ struct PassResult {
     double rmsArcsec = 0;    // root mean square of the used points' residual lengths, arcseconds
     double startHeight1 = 0; // the starting heights that led to the orbit, km
     double startHeight2 = 0;
-    int solverPasses = 0; // passes of the double-r iteration
+    int solverPasses = 0;                   // passes of the double-r iteration
+    OrbitModel model = OrbitModel::TwoBody; // how `elements` move to the points
+    std::vector<TrackResidual> track;       // residuals along and across the track, when asked for
+    MeanFit mean;                           // the SGP4/SDP4 mean elements, when asked for
 };
 
 // One pass of an object's passes fitted together.
