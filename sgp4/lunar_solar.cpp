@@ -35,7 +35,7 @@ SinCos ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
     const double sinip = i.sin, cosip = i.cos, sinop = o.sin, cosop = o.cos;
     const double alfdp = sinip * sinop + (p.h * cosop + p.i * cosip * sinop);
     const double betdp = sinip * cosop + (-p.h * sinop + p.i * cosip * cosop);
-    const double nodep = std::fmod(s.raan, MODEL_TWO_PI);
+    const double nodep = ReducedAngle(s.raan);
     const double xls = s.meanAnomaly + s.argPerigee + p.l + p.gh + (cosip - p.i * sinip) * nodep;
     double node = std::atan2(alfdp, betdp);
     if (std::fabs(nodep - node) > MODEL_PI)

@@ -126,6 +126,7 @@ NearEarthStart PrepareNearEarth(const MeanElements& elements) {
     t.meanMotion = BrouwerMeanMotion(elements.meanMotion, t.eccentricity, t.cosInclination);
     start.semiMajorAxis = std::pow(XKE / t.meanMotion, 2.0 / 3.0);
     t.aFactor = start.semiMajorAxis;
+    t.xnoi = 1.0 / t.meanMotion;
     start.perigeeRadius = start.semiMajorAxis * (1.0 - t.eccentricity);
     t.simplified = start.perigeeRadius < 220.0 / EARTH_RADIUS_KM + 1.0;
 

@@ -54,6 +54,22 @@ ModelError DraggedElements(double aFactor, const DragFactors& drag, double& am, 
     return ModelError::None;
 }
 
+// (XKE / nm)^(2/3), Earth radii, for the mean motion `nm` the deep-space terms give, from the
+// epoch's (XKE / n0'')^(2/3). Off a resonance nm is n0''; near one it stays within parts in
+// 10^4 of it for years, and (nm / n0'')^(-2/3) = (1 + x)^(-2/3) is its binomial series to x^5,
+// the rest below 1e-18 for |x| <= 1e-3: a few multiplications for the cube root.
+double AxisFactor(const NearEarthTerms& n, double nm) {
+    const double x = (nm - n.meanMotion) * n.xnoi;
+    if (!(std::fabs(x) <= 1.0e-3)) {
+        const double ratio = XKE / nm;
+        return std::cbrt(ratio * ratio);
+    }
+    const double series =
+        1.0 + x * (-2.0 / 3.0 + x * (5.0 / 9.0 + x * (-40.0 / 81.0 +
+                                                      x * (110.0 / 243.0 + x * (-308.0 / 729.0)))));
+    return n.aFactor * series;
+}
+
 // The orbit's shape in the equinoctial elements, and what the short-period periodics need of
 // it: all known before Kepler's equation is solved, so that these square roots and divisions
 // overlap with the iteration.
@@ -243,10 +259,9 @@ ModelError PropagateDeepSpace(const ModelRecord& record, double t, TemeState& st
     s.meanAnomaly = n.meanAnomaly + n.meanAnomalyRate * t;
     const DragFactors drag = DragAt(n, t, s.meanAnomaly, SinCos{}); // simplified: no sines
     AddDeepSpaceSecular(record, t, s);
-    const double ratio = XKE / s.meanMotion;
     double am = 0;
     ModelError error =
-        DraggedElements(std::cbrt(ratio * ratio), drag, am, s.meanMotion, s.eccentricity);
+        DraggedElements(AxisFactor(n, s.meanMotion), drag, am, s.meanMotion, s.eccentricity);
     if (error != ModelError::None)
         return error;
     s.meanAnomaly += n.meanMotion * drag.templ;

@@ -111,7 +111,7 @@ void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& s
     state.meanAnomaly += deep.rates.meanAnomaly * minutes;
     if (deep.resonance.kind == Resonance::None)
         return;
-    const double theta = std::fmod(deep.siderealTime + minutes * EARTH_ROTATION, MODEL_TWO_PI);
+    const double theta = ReducedAngle(deep.siderealTime + minutes * EARTH_ROTATION);
     const ResonanceState s = IntegrateResonance(record, minutes);
     const double ft = minutes - s.atime;
     state.meanMotion = s.xni + s.xndt * ft + s.xnddt * ft * ft * 0.5;

@@ -9,6 +9,7 @@
 struct NearEarthTerms {
     double meanMotion = 0;     // un-Kozai'd (Brouwer) mean motion n0'', radians per minute
     double aFactor = 0;        // (XKE / n0'')^(2/3), Earth radii: the semi-major axis before drag
+    double xnoi = 0;           // 1 / n0'', minutes per radian
     double eccentricity = 0;   // at the epoch
     double inclination = 0;    // radians
     double cosInclination = 0; // cos and sin of the inclination
