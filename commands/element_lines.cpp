@@ -1,6 +1,7 @@
 #include "commands/element_lines.h"
 
-#include "orbit/vectors.h"
+#include "orbit/time.h"
+#include "orbit/units.h"
 #include "results/epoch.h"
 #include "results/format.h"
 
@@ -16,17 +17,10 @@ std::string CatalogueNumber(const Pass& pass) {
     return "00000";
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // Degrees of an angle in radians in 0..360, rounded to four decimals as the field shows them,
 // so that a value just under 360 is written 0.0000 and not 360.0000.
 double FieldDegrees(double radians) {
-    double degrees = std::fmod(radians * RAD_TO_DEG, 360.0);
-    if (degrees < 0)
-        degrees += 360.0;
-    degrees = std::round(degrees * 1e4) / 1e4;
+    const double degrees = std::round(WrapAngle(radians * RAD_TO_DEG, 360.0) * 1e4) / 1e4;
     return degrees >= 360.0 ? degrees - 360.0 : degrees;
 }
 
@@ -56,7 +50,7 @@ std::string Line2(const std::string& number, const ElementSet& elements) {
     std::snprintf(text, sizeof text, "2 %s %8.4f %8.4f %07lld %8.4f %8.4f %11.8f%5d",
                   number.c_str(), elements.inclination * RAD_TO_DEG, FieldDegrees(elements.raan),
                   eccentricity, FieldDegrees(elements.argPerigee),
-                  FieldDegrees(elements.meanAnomaly), elements.meanMotion * 720.0 / PI,
+                  FieldDegrees(elements.meanAnomaly), RevolutionsPerDay(elements.meanMotion),
                   0); // revolutions per day
     return WithChecksum(text);
 }

@@ -3,7 +3,7 @@
 #include "commands/element_lines.h"
 #include "commands/field_text.h"
 #include "observations/instant.h"
-#include "orbit/vectors.h"
+#include "orbit/units.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,16 +15,9 @@
 
 namespace {
 
-const double ARCSEC_PER_RADIAN = 206264.80624709636;
-
 // Degrees of an angle in radians, brought into 0..360.
 double Degrees0To360(double radians) {
-    double degrees = std::fmod(radians * RAD_TO_DEG, 360.0);
-    return degrees < 0 ? degrees + 360.0 : degrees;
-}
-
-double RevolutionsPerDay(const ElementSet& elements) {
-    return elements.meanMotion * 720.0 / PI;
+    return WrapAngle(radians * RAD_TO_DEG, 360.0);
 }
 
 std::string Label(const Pass& pass) {
@@ -38,7 +31,7 @@ nlohmann::ordered_json SigmaValue(double sigma, double scale) {
 }
 
 nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
-    return {{"mean_motion", SigmaValue(s.meanMotion, 720.0 / PI)},
+    return {{"mean_motion", SigmaValue(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
             {"eccentricity", SigmaValue(s.eccentricity, 1.0)},
             {"inclination", SigmaValue(s.inclination, RAD_TO_DEG)},
             {"raan", SigmaValue(s.raan, RAD_TO_DEG)},
@@ -75,7 +68,7 @@ void AppendSigmaRow(std::string& row, const PassResult& result) {
     AppendPadded(row, "1-sigma", 24, true);
     row += ' ';
     const ElementSigma& s = result.sigma;
-    AppendSigmaCell(row, s.meanMotion, 720.0 / PI, 12, 8, 1000);
+    AppendSigmaCell(row, s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE, 12, 8, 1000);
     row += ' ';
     AppendSigmaCell(row, s.eccentricity, 1.0, 9, 7, 1);
     for (const double angle : {s.inclination, s.raan, s.argPerigee, s.meanAnomaly}) {
@@ -169,7 +162,7 @@ std::string TableRow(const Pass& pass, const PassResult& result,
         return row;
     }
     const ElementSet& e = result.elements;
-    AppendFixed(row, RevolutionsPerDay(e), 12, 8);
+    AppendFixed(row, RevolutionsPerDay(e.meanMotion), 12, 8);
     row += ' ';
     AppendFixed(row, e.eccentricity, 9, 7);
     row += ' ';
@@ -210,7 +203,7 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
     const bool solved = result.outcome == FitOutcome::Solved;
     if (solved) {
         const ElementSet& e = result.elements;
-        object["elements"] = {{"mean_motion", RevolutionsPerDay(e)},
+        object["elements"] = {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
                               {"eccentricity", e.eccentricity},
                               {"inclination", e.inclination * RAD_TO_DEG},
                               {"raan", Degrees0To360(e.raan)},

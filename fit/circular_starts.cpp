@@ -55,9 +55,7 @@ ElementSet CircleThrough(const PassPoint& first, const Vec3& los1, const PassPoi
     e.raan = AngleOf(-At(w, 2), At(w, 1));
     const Vec3 node{{std::cos(e.raan), std::sin(e.raan), 0.0}};
     const double u1 = AngleOf(VecDot(p1, node), VecDot(p1, VecCross(w, node)));
-    e.meanAnomaly = std::remainder(u1 - e.meanMotion * first.minutes, TWO_PI);
-    if (e.meanAnomaly < 0.0)
-        e.meanAnomaly += TWO_PI;
+    e.meanAnomaly = WrapAngle(u1 - e.meanMotion * first.minutes, TWO_PI);
     return e;
 }
 

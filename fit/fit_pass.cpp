@@ -7,14 +7,13 @@
 #include "observations/instant.h"
 #include "orbit/errors.h"
 #include "orbit/reduction.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double ARCSEC_PER_RADIAN = 206264.80624709636;
 
 // Day of the year of `m` (1 January 0h = 1.0), to the precision of its time.
 double DayOfYearOf(const Measurement& m) {

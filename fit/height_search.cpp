@@ -6,12 +6,11 @@
 #include "orbit/errors.h"
 #include "orbit/reduction.h"
 #include "orbit/solver.h"
+#include "orbit/units.h"
 
 #include <cmath>
 
 namespace {
-
-const double ARCSEC_PER_RADIAN = 206264.80624709636;
 
 // Every point's residual against `elements`, and their root mean square in arcseconds.
 void EvaluatePoints(const std::vector<PassPoint>& points, ThreePointAttempt& attempt) {

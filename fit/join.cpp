@@ -4,14 +4,13 @@
 #include "fit/pass_orbit.h"
 #include "observations/instant.h"
 #include "orbit/errors.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-const double MINUTES_PER_DAY = 1440.0;
 
 JulianInstant Later(const JulianInstant& instant, double minutes) {
     const double fraction = instant.dayFraction + minutes / MINUTES_PER_DAY;

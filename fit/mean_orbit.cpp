@@ -4,6 +4,7 @@
 #include "fit/outliers.h"
 #include "orbit/errors.h"
 #include "orbit/propagation.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace {
 
 const double ORBIT_EARTH_RADIUS_KM = 6378.14;
 const double SECONDS_PER_MINUTE = 60.0;
-const double MINUTES_PER_DAY = 1440.0;
 
 // Drag is fitted by default when the points span at least two days (the along-track drift it
 // causes grows with the square of the time) and the perigee is low enough for the air to slow

@@ -1,15 +1,10 @@
 #include "fit/orbit_checks.h"
 
 #include "orbit/checked.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <cstdio>
-
-namespace {
-
-const double EARTH_RADIUS_KM = 6378.14;
-
-} // namespace
 
 double PerigeeRadius(const ElementSet& elements) {
     const double a = CheckedPow(CheckedDivide(KE, elements.meanMotion), 2.0 / 3.0);

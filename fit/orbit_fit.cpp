@@ -61,9 +61,7 @@ template <> ElementSet ElementsOf<4>(const Vector<4>& x, const ElementSet& epoch
     elements.inclination = 2.0 * std::atan(t);
     elements.raan = t > 0.0 ? AngleOf(x(2), x(1)) : 0.0;
     elements.argPerigee = 0.0;
-    elements.meanAnomaly = Finite(std::remainder(x(3) - elements.raan, TWO_PI));
-    if (elements.meanAnomaly < 0.0)
-        elements.meanAnomaly += TWO_PI;
+    elements.meanAnomaly = Finite(WrapAngle(x(3) - elements.raan, TWO_PI));
     return elements;
 }
 
@@ -127,9 +125,7 @@ ElementSet WithEccentricity(const Vector<4>& x, const ElementSet& epochFields, d
     const double meanLongitude = e.raan + e.meanAnomaly;
     e.eccentricity = std::hypot(k, h);
     e.argPerigee = perigeeLongitude - e.raan;
-    e.meanAnomaly = std::remainder(meanLongitude - perigeeLongitude, TWO_PI);
-    if (e.meanAnomaly < 0.0)
-        e.meanAnomaly += TWO_PI;
+    e.meanAnomaly = WrapAngle(meanLongitude - perigeeLongitude, TWO_PI);
     return e;
 }
 

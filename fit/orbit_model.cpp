@@ -46,10 +46,7 @@ PointResidual ResidualAt(const ModelOrbit& orbit, const PassPoint& point) {
 ElementSet MoveElements(const ElementSet& elements, double minutes, OrbitModel model) {
     const ModelOrbit orbit = MakeModelOrbit(elements, model);
     ElementSet moved = elements;
-    const auto turn = [](double angle) {
-        const double a = std::remainder(Finite(angle), TWO_PI);
-        return a < 0.0 ? a + TWO_PI : a;
-    };
+    const auto turn = [](double angle) { return WrapAngle(Finite(angle), TWO_PI); };
     moved.raan = turn(elements.raan + orbit.nodeRate * minutes);
     moved.argPerigee = turn(elements.argPerigee + orbit.perigeeRate * minutes);
     moved.meanAnomaly =

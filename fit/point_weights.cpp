@@ -7,11 +7,10 @@
 
 namespace {
 
-const double ARCSEC = PI / 648000.0;
-const double DEFAULT_SIGMA = 60.0 * ARCSEC;
-const double IOD_FLOOR = 2.0 * ARCSEC;
-const double UK_FLOOR = 2.0 * ARCSEC;
-const double RDE_FLOOR = 5.0 * ARCSEC;
+const double DEFAULT_SIGMA = 60.0 * RADIANS_PER_ARCSEC;
+const double IOD_FLOOR = 2.0 * RADIANS_PER_ARCSEC;
+const double UK_FLOOR = 2.0 * RADIANS_PER_ARCSEC;
+const double RDE_FLOOR = 5.0 * RADIANS_PER_ARCSEC;
 
 double FloorOf(ObservationFormat format) {
     switch (format) {

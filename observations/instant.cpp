@@ -1,8 +1,9 @@
 #include "observations/instant.h"
 
+#include "orbit/units.h"
+
 namespace {
 
-const double MINUTES_PER_DAY = 1440.0;
 const JulianInstant J2000{2451544, 0.5}; // 2000 January 1 0h
 
 } // namespace

@@ -2,17 +2,15 @@
 
 #include "orbit/checked.h"
 #include "orbit/time.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <cmath>
 
 namespace {
 
-const double MINUTES_PER_DAY = 1440.0;
 const double ELLIPSOID_ECCENTRICITY_SQUARED = 0.006694384999587949;
 const double POLAR_TO_EQUATORIAL = 0.9966471868221031; // flattening 1/298.257
-const double EARTH_RADIUS_METRES = 6378140.0;
-const double EARTH_RADIUS_KM = 6378.14;
 
 // Time of observation k less that of observation 2, canonical time units.
 double Interval(const Observation& k, const Observation& second) {

@@ -2,20 +2,9 @@
 
 #include "orbit/checked.h"
 #include "orbit/records.h"
+#include "orbit/units.h"
 
 #include <cmath>
-
-// Constants of the orbit determination, computed once before main and never changed. The
-// Earth's gravitational parameter (398600.5 km^3/s^2) and equatorial radius (6378.14 km) are
-// those of the IAU (1976) System of Astronomical Constants. Canonical units: lengths in Earth
-// radii, times in 1/KE minutes, so that the gravitational parameter is 1.
-inline const double PI = 4.0 * std::atan(1.0);
-inline const double TWO_PI = PI * 2.0;
-inline const double HALF_PI = PI / 2.0;
-inline const double DEG_TO_RAD = PI / 180.0;
-inline const double RAD_TO_DEG = 180.0 / PI;
-// Mean motion, radians per minute, of an orbit whose semi-major axis is one Earth radius.
-inline const double KE = std::sqrt(398600.5) / std::pow(6378.14, 1.5) * 60.0;
 
 // Vector algebra in the components of Vec3 and Mat3 (any unit; the result has the operands'
 // units multiplied). Each operation raises 6 when a result component overflows or an operand

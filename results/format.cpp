@@ -41,12 +41,12 @@ std::string FormatFixed(double value, int width) {
 ResultTexts MakeResultTexts(const ElementSet& elements) {
     if (elements.epochYear < 0 || elements.epochYear > 99)
         throw RuntimeError{ERR_SUBSCRIPT};
-    const double revolutionsPerDayPerRadianPerMinute = 720.0 / PI;
     ResultTexts texts;
     texts.year = {static_cast<char>('0' + elements.epochYear / 10),
                   static_cast<char>('0' + elements.epochYear % 10)};
     texts.day = FormatFixed(elements.epochDay, 12);
-    texts.meanMotion = FormatFixed(elements.meanMotion * revolutionsPerDayPerRadianPerMinute, 12);
+    texts.meanMotion =
+        FormatFixed(elements.meanMotion * REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE, 12);
     texts.meanAnomaly = FormatFixed(NormalizedDegrees(elements.meanAnomaly), 8);
     texts.eccentricity = FormatFixed(elements.eccentricity, 11).substr(4);
     texts.inclination = FormatFixed(elements.inclination * RAD_TO_DEG, 8);

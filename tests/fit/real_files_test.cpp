@@ -12,7 +12,6 @@
 namespace {
 
 const double ARCSEC = PI / 648000.0;
-const double EARTH_RADIUS_KM = 6378.14;
 
 // The real files have no published orbit: a fit is judged by its residuals against the
 // observers' stated uncertainties and by being a plausible orbit.
