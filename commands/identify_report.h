@@ -13,8 +13,9 @@
 // One row of the table for a pass, ended by a line feed: the object the lines name ("-" for
 // none), station, points, the time of its middle observation (UTC), the catalogue number it is
 // identified as ("-" for none) with that object's cross-track miss (degrees), time offset
-// (seconds) and set age (days); then, when there is one, the message on a line of its own,
-// and for a pass without a match the nearest candidate's figures.
+// (seconds) and set age (days); then, when there is one, the message on lines of their own
+// (broken between words within 80 columns), and for a pass without a match the nearest
+// candidate's figures.
 [[nodiscard]] std::string IdentifyTableRow(const Pass& pass, const Identification& result);
 
 // One JSON object on one line, ended by a line feed, with the keys object, designator, station,

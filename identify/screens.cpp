@@ -1,5 +1,6 @@
 #include "identify/screens.h"
 
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
@@ -145,8 +146,8 @@ bool MayCross(const ModelRecord& set, std::span<const SightLine> lines, const Sc
         gainFrom + std::remainder(MeanAnomalyAt(middle, to, orbit, plane) - atFrom, TWO_PI);
     const double least = std::min(gainFrom, gainTo), most = std::max(gainFrom, gainTo);
     const double nearest = least > 0 ? least : most < 0 ? most : 0.0;
-    offsetSeconds = nearest / orbit.meanMotion * 60.0;
-    const double periodSeconds = TWO_PI / orbit.meanMotion * 60.0;
+    offsetSeconds = nearest / orbit.meanMotion * SECONDS_PER_MINUTE;
+    const double periodSeconds = TWO_PI / orbit.meanMotion * SECONDS_PER_MINUTE;
     const double slack = PHASE_SLACK_SECONDS + PHASE_SLACK_SHARE * periodSeconds;
     return std::fabs(offsetSeconds) <= LIMIT_FACTOR * limits.alongSeconds + slack;
 }

@@ -2,6 +2,7 @@
 
 #include "fit/fit_pass.h"
 #include "orbit/reduction.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 std::vector<SightLine> SightLinesOf(const Pass& pass) {
@@ -13,7 +14,7 @@ std::vector<SightLine> SightLinesOf(const Pass& pass) {
         SightLine line;
         line.instant = {observation.julianDayNumber, observation.dayFraction};
         // The site vector points from the site to the Earth's centre, in Earth radii.
-        line.site = VecScale(reduced.siteVector, -SITE_EARTH_RADIUS_KM);
+        line.site = VecScale(reduced.siteVector, -EARTH_RADIUS_KM);
         line.direction = LineOfSight(observation, reduced.sez);
         lines.push_back(line);
     }
@@ -21,5 +22,6 @@ std::vector<SightLine> SightLinesOf(const Pass& pass) {
 }
 
 double MinutesFrom(double fromJd, double fromFraction, const JulianInstant& instant) {
-    return ((instant.julianDayNumber - fromJd) + (instant.dayFraction - fromFraction)) * 1440.0;
+    return ((instant.julianDayNumber - fromJd) + (instant.dayFraction - fromFraction)) *
+           MINUTES_PER_DAY;
 }

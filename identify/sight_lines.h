@@ -16,9 +16,6 @@ struct SightLine {
     Vec3 direction;        // unit line of sight from the site, TEME of date
 };
 
-// Kilometres in the Earth radius of the reduction's site vectors (IAU 1976).
-inline constexpr double SITE_EARTH_RADIUS_KM = 6378.14;
-
 // The sight lines of `pass`, one a measurement in its time order, reduced as the fit reduces its
 // points: the fit's observation record of each measurement (right ascension and declination in
 // TEME of date, azimuth and elevation as measured), its site vector and horizon frame at the

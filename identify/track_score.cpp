@@ -1,5 +1,6 @@
 #include "identify/track_score.h"
 
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ const double STEP_DONE_SECONDS = 1e-3;
 ModelError StateAt(const ModelRecord& record, const SightLine& line, double seconds, Vec3& position,
                    Vec3& velocity) {
     const MeanElements& e = record.elements;
-    const double minutes = MinutesFrom(e.epochJd, e.epochFraction, line.instant) + seconds / 60.0;
+    const double minutes =
+        MinutesFrom(e.epochJd, e.epochFraction, line.instant) + seconds / SECONDS_PER_MINUTE;
     TemeState state;
     const ModelError error = Propagate(record, minutes, state);
     if (error != ModelError::None)
@@ -30,7 +32,7 @@ ModelError CrossLine(const ModelRecord& record, const SightLine& line, double st
                      LineCrossing& crossing) {
     // A step is kept within an eighth of a revolution, so that a start far from the crossing
     // walks toward it along the orbit instead of leaping past it.
-    const double longestStep = TWO_PI / record.elements.meanMotion * 60.0 / 8.0;
+    const double longestStep = TWO_PI / record.elements.meanMotion * SECONDS_PER_MINUTE / 8.0;
     double seconds = startSeconds;
     Vec3 position, velocity, fromSite, across;
     for (int step = 0;; ++step) {
