@@ -16,17 +16,20 @@ std::string ToleranceText(const Tolerances& t) {
             text.pop_back();
         return text;
     };
-    return "A catalogue object's newest set from before the pass (at most --max-age days old) is "
-           "propagated by SGP4 to each observation. It matches when the root mean square of its "
-           "misses across the track is at most --cross + --cross-per-day * age degrees and its "
-           "mean time offset along the track, and the spread of the offsets, at most --along + "
-           "--along-per-day * age seconds (age in days at the pass): by default " +
+    return "Each catalogue object's newest set from before the pass (at most --max-age days)\n"
+           "is propagated by SGP4 to each observation. It matches when the root mean square\n"
+           "of its misses across the track is at most --cross + --cross-per-day * age\n"
+           "degrees, and its mean time offset along the track and the spread of the offsets\n"
+           "at most --along + --along-per-day * age seconds (age in days at the pass): by\n"
+           "default " +
            number(t.crossDegrees) + " + " + number(t.crossDegreesPerDay) + "/day degrees and " +
            number(t.alongSeconds) + " + " + number(t.alongSecondsPerDay) +
-           "/day seconds, which admit nearly all real passes' own sets. A positive offset: the "
-           "object comes later than its set says. Exit status 0 when every pass is identified "
-           "and every line read, 1 when a pass has no match or a line was skipped, 2 for a usage "
-           "error or a file that cannot be read.";
+           "/day seconds,\n"
+           "which admit nearly all real passes' own sets. A positive offset: the object\n"
+           "comes later than its set says.\n"
+           "Exit status 0 when every pass is identified and every line read, 1 when a pass\n"
+           "has no match or a line was skipped, 2 for a usage error or a file that cannot be\n"
+           "read.";
 }
 
 } // namespace
