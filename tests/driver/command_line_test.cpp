@@ -16,6 +16,8 @@ TEST(ReadCommandLine, TakesHelpVersionAndFit) {
         {{"fit", "a.iod", "b.iod"}, CommandLineRequest::Fit},
         {{"predict", "--help"}, CommandLineRequest::Predict},
         {{"a.tle", "predict"}, CommandLineRequest::UsageError},
+        {{"identify", "--catalog", "c.tle", "a.iod"}, CommandLineRequest::Identify},
+        {{"a.iod", "identify"}, CommandLineRequest::UsageError},
         {{"a.iod", "fit"}, CommandLineRequest::UsageError},
         {{"--help", "fit"}, CommandLineRequest::UsageError}};
     for (const auto& [arguments, want] : cases)
