@@ -17,6 +17,7 @@ inline const double ARCSEC_PER_RADIAN = 648000.0 / PI;
 inline const double RADIANS_PER_ARCSEC = PI / 648000.0;
 
 inline constexpr double MINUTES_PER_DAY = 1440.0;
+inline constexpr double SECONDS_PER_MINUTE = 60.0;
 
 // The Earth's equatorial radius.
 inline constexpr double EARTH_RADIUS_KM = 6378.14;
