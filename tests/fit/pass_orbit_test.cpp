@@ -220,21 +220,11 @@ TEST(FitPassOrbit, NotSolvedWhenNotEvenACircleIsDetermined) {
 }
 
 // Two nights of a low orbit whose node, perigee and mean anomaly drift at the secular J2 rates
-// (first order: dnode/dt = -3/2 n J2 cos i / p^2, dperigee/dt = 3/4 n J2 (5 cos^2 i - 1) / p^2,
-// dM/dt - n = 3/4 n J2 sqrt(1 - e^2) (3 cos^2 i - 1) / p^2, p in Earth radii; J2 = 1.0826e-3):
-// joined with the drift, the node at the first pass comes within 3 sigma of the truth and that
-// sigma is a small part of the day's drift; joined without it, the two nights do not fit.
+// (J2DriftOf): joined with the drift, the node at the first pass comes within 3 sigma of the truth
+// and that sigma is a small part of the day's drift; joined without it, the two nights do not fit.
 TEST(FitPassOrbit, JoinsTwoNightsWithTheJ2DriftOfTheNode) {
     const TrueOrbit orbit{14.5, 0.02, 53.0, 120.0, 80.0, 10.0};
-    const double j2 = 1.0826267e-3;
-    const double n = orbit.meanMotion * TWO_PI / 1440.0; // radians per minute
-    const double a = std::pow(KE / n, 2.0 / 3.0);
-    const double p = a * (1 - orbit.eccentricity * orbit.eccentricity);
-    const double c = std::cos(orbit.inclination * DEG_TO_RAD);
-    const double k = n * j2 / (p * p) * RAD_TO_DEG; // degrees per minute
-    const SecularDrift drift = {-1.5 * k * c, 0.75 * k * (5 * c * c - 1),
-                                0.75 * k * std::sqrt(1 - orbit.eccentricity * orbit.eccentricity) *
-                                    (3 * c * c - 1)};
+    const SecularDrift drift = J2DriftOf(orbit);
     std::mt19937_64 random(2024);
     const double first = RiseAfter(orbit, SITE, 0.0, 25.0);
     const double second = RiseAfter(DriftedBy(orbit, drift, 1380.0), SITE, 1380.0, 25.0);

@@ -67,6 +67,17 @@ TrueOrbit DriftedBy(const TrueOrbit& orbit, const SecularDrift& drift, double mi
     return drifted;
 }
 
+SecularDrift J2DriftOf(const TrueOrbit& orbit) {
+    const double j2 = 1.0826267e-3;
+    const double n = orbit.meanMotion * TWO_PI / 1440.0; // radians per minute
+    const double a = std::pow(KE / n, 2.0 / 3.0);
+    const double p = a * (1 - orbit.eccentricity * orbit.eccentricity);
+    const double c = std::cos(orbit.inclination * DEG_TO_RAD);
+    const double k = n * j2 / (p * p) * RAD_TO_DEG; // degrees per minute
+    return {-1.5 * k * c, 0.75 * k * (5 * c * c - 1),
+            0.75 * k * std::sqrt(1 - orbit.eccentricity * orbit.eccentricity) * (3 * c * c - 1)};
+}
+
 SyntheticPass MakePass(const TrueOrbit& orbit, const TestSite& site, double startMinutes,
                        double seconds, int count, double sigma, int16_t azElForm,
                        std::mt19937_64& random, const SecularDrift& drift) {

@@ -43,6 +43,11 @@ struct SecularDrift {
 // `orbit` drifted `minutes` on (its angles only; the two-body motion is the propagation's).
 TrueOrbit DriftedBy(const TrueOrbit& orbit, const SecularDrift& drift, double minutes);
 
+// The secular drift the Earth's oblateness gives `orbit`, first order in J2 = 1.0826267e-3:
+// dnode/dt = -3/2 n J2 cos i / p^2, dperigee/dt = 3/4 n J2 (5 cos^2 i - 1) / p^2,
+// dM/dt - n = 3/4 n J2 sqrt(1 - e^2) (3 cos^2 i - 1) / p^2, p in Earth radii.
+SecularDrift J2DriftOf(const TrueOrbit& orbit);
+
 // `count` observations evenly spread over `seconds` from `startMinutes` after the orbit's
 // epoch, right ascension and declination (azElForm 0) or azimuth and elevation (-1), each angle
 // with Gaussian noise of `sigma` radians across the sky (the first angle's divided by the cosine
