@@ -34,13 +34,20 @@ const char* DEEP_SPACE_SETS =
 
 const int TIMES = 1440; // minutes 0 .. 1439
 
+// The prepared sets. satellite.js carries its resonance integration from call to call (times
+// in order take a step at each 720 minutes crossed, and start again at the epoch when the
+// time goes back); ours keeps the states of the day's steps (StoreResonanceStates), as a
+// caller that propagates a set many times does, so that both integrate each step of the day
+// once and not at every call.
 std::vector<ModelRecord> Records(const char* text) {
     std::istringstream in(text);
     std::vector<ModelRecord> records;
     for (const ElementSetEntry& entry : ReadElementSets(in, "benchmark").entries) {
         ModelRecord record;
-        if (PrepareModel(entry.elements, record) == ModelError::None)
-            records.push_back(record);
+        if (PrepareModel(entry.elements, record) != ModelError::None)
+            continue;
+        StoreResonanceStates(record, 0.0, TIMES - 1);
+        records.push_back(record);
     }
     return records;
 }

@@ -62,10 +62,20 @@ struct ModelRecord {
 // The TEME state `minutesSinceEpoch` after the epoch of a prepared record. Returns None and sets
 // `state`; or the error that ends the model there (`state` unchanged), except Decayed, which
 // still sets the position inside the Earth and its velocity. A result that is not finite is
-// NotFinite. The resonance integration restarts at the epoch each call, so the record stays
-// unchanged.
+// NotFinite. Near a resonance the mean motion is integrated in steps of 720 minutes from the
+// epoch, or from the last state StoreResonanceStates kept before the time; the record stays
+// unchanged, and the order of the times changes nothing.
 [[nodiscard]] ModelError Propagate(const ModelRecord& record, double minutesSinceEpoch,
                                    TemeState& state);
+
+// Keeps in a prepared record the states of its resonance integration at each step of 720
+// minutes from `fromMinutes` to `toMinutes` after the epoch (either order, either sign), at
+// most 65536 of them (90 years), so that a time among them integrates from the state before it
+// instead of from the epoch: the same results for less than one step's work, where a time days
+// from the epoch takes a step for each 12 hours. Costs the integration to the far end once and
+// 48 bytes a state; replaces the states kept before. For a record propagated many times far
+// from its epoch; a record without a resonance, or a span that is not finite, is left as it is.
+void StoreResonanceStates(ModelRecord& record, double fromMinutes, double toMinutes);
 
 // Whether the record is an SDP4 one (period of 225 minutes or more).
 [[nodiscard]] bool IsDeepSpace(const ModelRecord& record);

@@ -6,22 +6,15 @@
 #include "sgp4/constants.h"
 #include "sgp4/steps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
 const double STEP = 720.0;                 // integration step, minutes
 const double HALF_STEP_SQUARED = 259200.0; // STEP^2 / 2
-
-// Where the integration stands: the resonance angle, the mean motion and their derivatives.
-struct ResonanceState {
-    double atime = 0; // minutes from the epoch
-    double xli = 0;   // resonance angle, radians
-    double xni = 0;   // mean motion, radians per minute
-    double xldot = 0; // d xli / dt
-    double xndt = 0;  // d xni / dt
-    double xnddt = 0; // d^2 xni / dt^2
-};
+const double MAX_KEPT_STEPS = 65536.0;     // states StoreResonanceStates keeps: 90 years
 
 // The phases of the tesseral terms, as sines and cosines: the derivatives take the sines and
 // cosines of sums of the resonance angle, the perigee and these, by the sum formulas.
@@ -78,29 +71,91 @@ void HalfDayDerivatives(const ResonanceTerms& r, double xomi, ResonanceState& s)
               s.xldot;
 }
 
-// The resonance state from the epoch to the last whole step before `minutes`, with the
-// derivatives there.
-ResonanceState IntegrateResonance(const ModelRecord& record, double minutes) {
-    const ResonanceTerms& r = record.deepSpace.resonance;
-    const NearEarthTerms& near = record.nearEarth;
+// The derivatives at the state's time.
+void SetDerivatives(const NearEarthTerms& near, const ResonanceTerms& r, ResonanceState& s) {
+    if (r.kind == Resonance::OneDay)
+        OneDayDerivatives(r, s);
+    else
+        HalfDayDerivatives(r, near.argPerigee + near.argPerigeeRate * s.atime, s);
+}
+
+// The state one step of `delt` minutes on, with the derivatives there.
+ResonanceState Stepped(const NearEarthTerms& near, const ResonanceTerms& r, ResonanceState s,
+                       double delt) {
+    s.xli = s.xli + s.xldot * delt + s.xndt * HALF_STEP_SQUARED;
+    s.xni = s.xni + s.xndt * delt + s.xnddt * HALF_STEP_SQUARED;
+    s.atime = s.atime + delt;
+    SetDerivatives(near, r, s);
+    return s;
+}
+
+// The kept state to integrate to `minutes` from: the one at the whole steps to `minutes`, which
+// the integration from the epoch stops at (the quotient of a time short of a whole step never
+// rounds up to it, 720 being above 2^9), or the last kept before that, or the epoch's.
+const ResonanceState& StartOf(const ResonanceTerms& r, const StoredResonance& side,
+                              double minutes) {
+    const double steps = std::floor(std::fabs(minutes) / STEP) - side.firstStep;
+    if (side.states.empty() || !(steps >= 0.0))
+        return r.epochState;
+    const double last = static_cast<double>(side.states.size() - 1);
+    return side.states[static_cast<std::size_t>(std::min(steps, last))];
+}
+
+// The state at the first whole step within a step of `minutes`, as the integration from the
+// epoch reaches it, with the derivatives there.
+ResonanceState IntegrateResonance(const NearEarthTerms& near, const ResonanceTerms& r,
+                                  double minutes) {
     const double delt = minutes > 0.0 ? STEP : -STEP;
-    ResonanceState s;
-    s.xli = r.xlamo;
-    s.xni = near.meanMotion;
-    for (;;) {
-        if (r.kind == Resonance::OneDay)
-            OneDayDerivatives(r, s);
-        else
-            HalfDayDerivatives(r, near.argPerigee + near.argPerigeeRate * s.atime, s);
-        if (!(std::fabs(minutes - s.atime) >= STEP))
-            return s;
-        s.xli = s.xli + s.xldot * delt + s.xndt * HALF_STEP_SQUARED;
-        s.xni = s.xni + s.xndt * delt + s.xnddt * HALF_STEP_SQUARED;
-        s.atime = s.atime + delt;
-    }
+    ResonanceState s = StartOf(r, minutes > 0.0 ? r.after : r.before, minutes);
+    while (std::fabs(minutes - s.atime) >= STEP)
+        s = Stepped(near, r, s, delt);
+    return s;
+}
+
+// The states from `first` to `last` whole steps of `delt` minutes from the epoch, no more than
+// MAX_KEPT_STEPS of them.
+StoredResonance StatesBetween(const NearEarthTerms& near, const ResonanceTerms& r, double first,
+                              double last, double delt) {
+    StoredResonance kept;
+    kept.firstStep = first;
+    ResonanceState s = r.epochState;
+    for (double k = 0.0; k < first; k += 1.0)
+        s = Stepped(near, r, s, delt);
+    const double count = std::min(last - first + 1.0, MAX_KEPT_STEPS);
+    kept.states.reserve(static_cast<std::size_t>(count));
+    kept.states.push_back(s);
+    while (static_cast<double>(kept.states.size()) < count)
+        kept.states.push_back(Stepped(near, r, kept.states.back(), delt));
+    return kept;
 }
 
 } // namespace
+
+ResonanceState ResonanceAtEpoch(const NearEarthTerms& near, const ResonanceTerms& r) {
+    ResonanceState s;
+    s.xli = r.xlamo;
+    s.xni = near.meanMotion;
+    SetDerivatives(near, r, s);
+    return s;
+}
+
+void StoreResonanceStates(ModelRecord& record, double fromMinutes, double toMinutes) {
+    ResonanceTerms& r = record.deepSpace.resonance;
+    if (!record.sdp4 || r.kind == Resonance::None || !std::isfinite(fromMinutes) ||
+        !std::isfinite(toMinutes))
+        return;
+    const double from = std::min(fromMinutes, toMinutes);
+    const double to = std::max(fromMinutes, toMinutes);
+    // Times after the epoch step forward, the epoch itself and earlier ones backward.
+    r.after = StoredResonance{};
+    r.before = StoredResonance{};
+    if (to > 0.0)
+        r.after = StatesBetween(record.nearEarth, r, std::floor(std::max(from, 0.0) / STEP),
+                                std::floor(to / STEP), STEP);
+    if (from <= 0.0)
+        r.before = StatesBetween(record.nearEarth, r, std::floor(std::max(-to, 0.0) / STEP),
+                                 std::floor(-from / STEP), -STEP);
+}
 
 void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& state) {
     const DeepSpaceTerms& deep = record.deepSpace;
@@ -112,7 +167,7 @@ void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& s
     if (deep.resonance.kind == Resonance::None)
         return;
     const double theta = ReducedAngle(deep.siderealTime + minutes * EARTH_ROTATION);
-    const ResonanceState s = IntegrateResonance(record, minutes);
+    const ResonanceState s = IntegrateResonance(record.nearEarth, deep.resonance, minutes);
     const double ft = minutes - s.atime;
     state.meanMotion = s.xni + s.xndt * ft + s.xnddt * ft * ft * 0.5;
     const double xl = s.xli + s.xldot * ft + s.xndt * ft * ft * 0.5;

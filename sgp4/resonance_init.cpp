@@ -142,5 +142,6 @@ ResonanceTerms PrepareResonance(const NearEarthStart& start, const DeepSpaceRate
         r.xfact = near.meanAnomalyRate + start.perigeeRate - EARTH_ROTATION + rates.meanAnomaly +
                   rates.argPerigee + rates.raan - nm;
     }
+    r.epochState = ResonanceAtEpoch(near, r);
     return r;
 }

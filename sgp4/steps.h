@@ -35,6 +35,9 @@ void AddHigherDragTerms(const NearEarthStart& start, NearEarthTerms& terms);
 [[nodiscard]] DeepSpaceTerms PrepareDeepSpace(const NearEarthStart& start, double epochDays,
                                               double siderealTime);
 
+// The resonance integration's state at the epoch, with its derivatives.
+[[nodiscard]] ResonanceState ResonanceAtEpoch(const NearEarthTerms& near, const ResonanceTerms& r);
+
 // Mean elements at a time, between the secular update and the periodics.
 struct MeanState {
     double meanMotion = 0; // radians per minute

@@ -4,6 +4,8 @@
 // elements, in the names of the revised Spacetrack Report #3 (Vallado, Crawford, Hujsak and
 // Kelso, AIAA 2006-6753). Angles in radians, time in minutes, lengths in Earth radii.
 
+#include <vector>
+
 // The near-Earth theory: Brouwer mean motion, secular rates of the angles from J2 and J4, and
 // the coefficients of the atmospheric drag (the C and D of the report).
 struct NearEarthTerms {
@@ -79,6 +81,23 @@ enum class Resonance {
     HalfDay // 12 hours, eccentricity 0.5 or more
 };
 
+// The resonance integration at a whole number of its steps from the epoch: the resonance angle
+// and the mean motion, and their derivatives there.
+struct ResonanceState {
+    double atime = 0; // minutes from the epoch
+    double xli = 0;   // resonance angle, radians
+    double xni = 0;   // mean motion, radians per minute
+    double xldot = 0; // d xli / dt, radians per minute
+    double xndt = 0;  // d xni / dt, radians per minute^2
+    double xnddt = 0; // d^2 xni / dt^2, radians per minute^3
+};
+
+// States of the resonance integration kept for a span of times on one side of the epoch.
+struct StoredResonance {
+    double firstStep = 0;               // whole steps of 720 minutes from the epoch to states[0]
+    std::vector<ResonanceState> states; // at firstStep, firstStep + 1, ... steps
+};
+
 // The resonance terms integrated from the epoch (the report's dsinit and dspace).
 struct ResonanceTerms {
     Resonance kind = Resonance::None;
@@ -87,6 +106,12 @@ struct ResonanceTerms {
     double del1 = 0, del2 = 0, del3 = 0; // one-day coefficients
     double xfact = 0;                    // rate of the resonance angle less n0'', rad/min
     double xlamo = 0;                    // resonance angle at the epoch, radians
+    // The integration's state at the epoch, and the states kept after and before it
+    // (StoreResonanceStates): a time starts from the last of them before it. Each state depends
+    // only on its number of steps, so the results are the same as from the epoch.
+    ResonanceState epochState;
+    StoredResonance after;
+    StoredResonance before;
 };
 
 // Everything the deep-space (SDP4) terms need.

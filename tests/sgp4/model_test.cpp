@@ -12,33 +12,39 @@ namespace {
 const double PI = 3.14159265358979323846;
 const double REVOLUTIONS_PER_DAY = 1440.0 / (2.0 * PI); // rad/min to rev/day
 
-// A near-Earth set like 06251 of the verification set (DELTA 1 DEB, 2006 June 25).
-MeanElements NearEarthSet() {
+// A set of the 2006 June 25 (day 2453911.5) from its fields as a line 2 writes them: the day's
+// fraction, revolutions a day, eccentricity, angles in degrees (inclination, node, perigee,
+// mean anomaly) and B*.
+MeanElements SetOf(double epochFraction, double revolutionsPerDay, double eccentricity,
+                   const double (&degrees)[4], double bstar) {
     MeanElements e;
     e.epochJd = 2453911.5;
-    e.epochFraction = 0.82412014;
-    e.meanMotion = 15.56387291 / REVOLUTIONS_PER_DAY;
-    e.eccentricity = 0.0030035;
-    e.inclination = 58.0579 * PI / 180.0;
-    e.raan = 54.0425 * PI / 180.0;
-    e.argPerigee = 139.1568 * PI / 180.0;
-    e.meanAnomaly = 221.1854 * PI / 180.0;
-    e.bstar = 0.12808e-3;
+    e.epochFraction = epochFraction;
+    e.meanMotion = revolutionsPerDay / REVOLUTIONS_PER_DAY;
+    e.eccentricity = eccentricity;
+    e.inclination = degrees[0] * PI / 180.0;
+    e.raan = degrees[1] * PI / 180.0;
+    e.argPerigee = degrees[2] * PI / 180.0;
+    e.meanAnomaly = degrees[3] * PI / 180.0;
+    e.bstar = bstar;
     return e;
+}
+
+// A near-Earth set like 06251 of the verification set (DELTA 1 DEB).
+MeanElements NearEarthSet() {
+    return SetOf(0.82412014, 15.56387291, 0.0030035, {58.0579, 54.0425, 139.1568, 221.1854},
+                 0.12808e-3);
 }
 
 // A half-day resonant set like 08195 (MOLNIYA 2-14).
 MeanElements MolniyaSet() {
-    MeanElements e = NearEarthSet();
-    e.epochFraction = 0.33215444;
-    e.meanMotion = 2.00491383 / REVOLUTIONS_PER_DAY;
-    e.eccentricity = 0.6877146;
-    e.inclination = 64.1586 * PI / 180.0;
-    e.raan = 279.0717 * PI / 180.0;
-    e.argPerigee = 264.7651 * PI / 180.0;
-    e.meanAnomaly = 20.2257 * PI / 180.0;
-    e.bstar = 0.11873e-3;
-    return e;
+    return SetOf(0.33215444, 2.00491383, 0.6877146, {64.1586, 279.0717, 264.7651, 20.2257},
+                 0.11873e-3);
+}
+
+// A one-day resonant set like 14128 (EUTELSAT 1-F1/ECS1).
+MeanElements GeosynchronousSet() {
+    return SetOf(0.02844893, 0.98870114, 0.0011562, {11.4384, 35.2134, 26.4582, 333.5652}, 0.1e-3);
 }
 
 } // namespace
@@ -103,7 +109,8 @@ TEST(IsDeepSpace, FromAPeriodOf225Minutes) {
 
 TEST(Propagate, GivesTheSameStateWhateverWasAskedBefore) {
     // The reference carries the resonance integration from call to call; here each call
-    // starts at the epoch, so the order of the times changes nothing, to the bit.
+    // starts from a state the record holds, so the order of the times changes nothing, to the
+    // bit.
     ModelRecord record;
     ASSERT_EQ(PrepareModel(MolniyaSet(), record), ModelError::None);
     const double times[] = {2880.0, -1440.0, 7000.5, 0.0, 2880.0, 719.9, -7000.5};
@@ -115,6 +122,59 @@ TEST(Propagate, GivesTheSameStateWhateverWasAskedBefore) {
         ASSERT_EQ(Propagate(record, times[i], again), ModelError::None);
         EXPECT_EQ(again.position, first[i].position) << times[i];
         EXPECT_EQ(again.velocity, first[i].velocity) << times[i];
+    }
+}
+
+TEST(StoreResonanceStates, GivesTheBitsOfTheIntegrationFromTheEpoch) {
+    // Spans after, across and before the epoch, far from it, of one step, and beyond the 65536
+    // states kept; times at whole steps and either side of them, at the ends of the spans,
+    // before and beyond them: each against the record without kept states.
+    struct Span {
+        double from, to; // minutes
+    };
+    const Span spans[] = {{0.0, 2880.0},     {7200.0, -2880.0}, {57600.0, 59040.5},
+                          {-1440.0, -720.5}, {100.0, 100.0},    {0.0, 5.0e7}};
+    const double times[] = {0.0,     1e-9,    -1e-9,    719.999, 720.0,    720.001, 1439.5,
+                            2880.0,  2880.5,  7199.9,   7200.0,  7920.3,   57599.9, 57600.0,
+                            59040.5, 59041.0, 100000.3, -720.0,  -720.001, -1440.5, -2879.9,
+                            -2880.0, -5000.0, 4.7185e7, 5.0e7};
+    for (const MeanElements& elements : {MolniyaSet(), GeosynchronousSet()}) {
+        ModelRecord fromEpoch;
+        ASSERT_EQ(PrepareModel(elements, fromEpoch), ModelError::None);
+        for (const Span& span : spans) {
+            ModelRecord kept = fromEpoch;
+            StoreResonanceStates(kept, span.from, span.to);
+            const ResonanceTerms& r = kept.deepSpace.resonance;
+            EXPECT_LE(r.after.states.size() + r.before.states.size(), 65536u + 4u);
+            EXPECT_FALSE(r.after.states.empty() && r.before.states.empty()) << span.from;
+            for (const double t : times) {
+                TemeState fast;
+                TemeState slow;
+                // The Molniya's drag ends its model within the 90 years: the same error then.
+                EXPECT_EQ(Propagate(kept, t, fast), Propagate(fromEpoch, t, slow)) << t;
+                EXPECT_EQ(fast.position, slow.position) << span.from << " " << t;
+                EXPECT_EQ(fast.velocity, slow.velocity) << span.from << " " << t;
+            }
+        }
+    }
+}
+
+TEST(StoreResonanceStates, KeepsNoneWithoutAResonanceOrAFiniteSpan) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        MeanElements elements;
+        double from, to; // minutes
+    };
+    const Case cases[] = {{"near-Earth", NearEarthSet(), 0.0, 2880.0},
+                          {"to infinity", MolniyaSet(), 0.0, infinity},
+                          {"from NaN", GeosynchronousSet(), std::nan(""), 2880.0}};
+    for (const Case& c : cases) {
+        ModelRecord record;
+        ASSERT_EQ(PrepareModel(c.elements, record), ModelError::None) << c.what;
+        StoreResonanceStates(record, c.from, c.to);
+        EXPECT_TRUE(record.deepSpace.resonance.after.states.empty()) << c.what;
+        EXPECT_TRUE(record.deepSpace.resonance.before.states.empty()) << c.what;
     }
 }
 
