@@ -38,7 +38,9 @@ reconfigure: | deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests and benchmarks are not needed to run it.
+run: configure
+	cmake --build $(BUILD) --target tarnex -j $(JOBS)
 	./$(BUILD)/tarnex
 
 test-unit: | test-deps
@@ -78,10 +80,10 @@ stress: | test-deps
 	TARNEX_STRESS_SEED=$${TARNEX_STRESS_SEED:-random} TARNEX_STRESS_EVENTS=$${TARNEX_STRESS_EVENTS:-300000} \
 		./$(BUILD)/tests/driver/driver_tests --gtest_filter='Stress*'
 
-install: build
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1
-	install -m 755 $(BUILD)/tarnex $(DESTDIR)$(PREFIX)/bin/tarnex
-	install -m 644 doc/tarnex.1 $(DESTDIR)$(PREFIX)/share/man/man1/tarnex.1
+# The program, stripped of its symbols and debugging sections, and its man page.
+install: configure
+	cmake --build $(BUILD) --target tarnex -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
