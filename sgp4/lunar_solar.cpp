@@ -27,41 +27,60 @@ BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, doub
             t.gh2 * f2 + t.gh3 * f3 + t.gh4 * sinzf, t.h2 * f2 + t.h3 * f3};
 }
 
-// The Lyddane form for low inclinations: the node and perigee periodics go through the
-// components sin i sin node and sin i cos node, and the node keeps its revolution count.
-SinCos ApplyLyddane(const BodyPeriodics& p, MeanState& s) {
-    const SinCos i = SinCosOf(s.inclination);
-    const SinCos o = SinCosOf(s.raan);
-    const double sinip = i.sin, cosip = i.cos, sinop = o.sin, cosop = o.cos;
-    const double alfdp = sinip * sinop + (p.h * cosop + p.i * cosip * sinop);
-    const double betdp = sinip * cosop + (-p.h * sinop + p.i * cosip * cosop);
-    const double nodep = ReducedAngle(s.raan);
-    const double xls = s.meanAnomaly + s.argPerigee + p.l + p.gh + (cosip - p.i * sinip) * nodep;
+// The node turned by the Lyddane form: atan2(alfdp, betdp) of the reference, where alfdp and
+// betdp are sin i (sin node, cos node) turned by the node's and inclination's periodics. In the
+// node's own frame they are ph across and sin i + pinc cos i along, so the turn is their
+// angle, small while sin i stays positive and well above ph: its arctangent's series then (to
+// z^9, the rest below 1e-22 for |z| <= 0.01), else the reference's atan2 and its choice of
+// the turn nearest the node.
+double LyddaneNode(const BodyPeriodics& p, const SinCos& i, const SinCos& o, double nodep) {
+    const double along = i.sin + p.i * i.cos;
+    if (along > 0.0 && std::fabs(p.h) <= 0.01 * along) {
+        const double z = p.h / along;
+        const double z2 = z * z;
+        return nodep + z * (1.0 - z2 * (1.0 / 3.0 - z2 * (0.2 - z2 * (1.0 / 7.0 - z2 / 9.0))));
+    }
+    const double alfdp = i.sin * o.sin + (p.h * o.cos + p.i * i.cos * o.sin);
+    const double betdp = i.sin * o.cos + (-p.h * o.sin + p.i * i.cos * o.cos);
     double node = std::atan2(alfdp, betdp);
     if (std::fabs(nodep - node) > MODEL_PI)
         node = node < nodep ? node + MODEL_TWO_PI : node - MODEL_TWO_PI;
+    return node;
+}
+
+// The Lyddane form for low inclinations: the node and perigee periodics go through the
+// components sin i sin node and sin i cos node, and the node keeps its revolution count.
+// Returns the sine and cosine of the new node, turned from the old one's.
+SinCos ApplyLyddane(const BodyPeriodics& p, const SinCos& i, MeanState& s) {
+    const SinCos o = SinCosOf(s.raan);
+    const double nodep = ReducedAngle(s.raan);
+    const double xls = s.meanAnomaly + s.argPerigee + p.l + p.gh + (i.cos - p.i * i.sin) * nodep;
+    const double node = LyddaneNode(p, i, o, nodep);
     s.raan = node;
     s.meanAnomaly += p.l;
-    s.argPerigee = xls - s.meanAnomaly - cosip * node;
-    return i;
+    s.argPerigee = xls - s.meanAnomaly - i.cos * node;
+    return Turned(o, nodep, node - nodep);
 }
 
 } // namespace
 
-SinCos AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes, MeanState& state) {
+PeriodicSines AddLunarSolarPeriodics(const LunarSolarTerms& terms, const NearEarthTerms& near,
+                                     double minutes, MeanState& state) {
     const BodyPeriodics sun = Periodics(terms.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, minutes);
     const BodyPeriodics moon = Periodics(terms.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, minutes);
     const BodyPeriodics p{sun.e + moon.e, sun.i + moon.i, sun.l + moon.l, sun.gh + moon.gh,
                           sun.h + moon.h};
     state.inclination += p.i;
     state.eccentricity += p.e;
+    // The inclination moves little from the epoch's: its sine and cosine are turned.
+    const SinCos i = Turned({near.sinInclination, near.cosInclination}, near.inclination,
+                            state.inclination - near.inclination);
     if (state.inclination >= 0.2) {
-        const SinCos i = SinCosOf(state.inclination);
         const double ph = p.h / i.sin;
         state.argPerigee += p.gh - i.cos * ph;
         state.raan += ph;
         state.meanAnomaly += p.l;
-        return i;
+        return {i, SinCosOf(state.raan)};
     }
-    return ApplyLyddane(p, state);
+    return {i, ApplyLyddane(p, i, state)};
 }

@@ -192,22 +192,36 @@ ModelError ShortPeriodState(const SinCos& e, const OrbitShape& shape, double nm,
     return mrt < 1.0 ? ModelError::Decayed : ModelError::None;
 }
 
-// The lunar-solar periodics of an SDP4 orbit, a negative inclination turned over, and the
-// inclination terms of the periodic inclination.
+// The angles of an SDP4 orbit after the lunar-solar periodics, as the rest of the model needs
+// them: the inclination's terms, the sines and cosines of the node and perigee, and the J3
+// long-period coefficients at the periodic inclination.
+struct PeriodicAngles {
+    InclinationTerms it;
+    SinCos node, perigee;
+    double aycof = 0, xlcof = 0;
+};
+
+// The lunar-solar periodics of an SDP4 orbit, a negative inclination turned over, and its
+// angles.
 ModelError DeepSpacePeriodics(const ModelRecord& record, double t, MeanState& s,
-                              InclinationTerms& it, double& aycof, double& xlcof) {
-    SinCos i = AddLunarSolarPeriodics(record.deepSpace.lunarSolar, t, s);
+                              PeriodicAngles& angles) {
+    PeriodicSines sines =
+        AddLunarSolarPeriodics(record.deepSpace.lunarSolar, record.nearEarth, t, s);
     if (s.inclination < 0.0) {
         s.inclination = -s.inclination;
-        i.sin = -i.sin;
+        sines.inclination.sin = -sines.inclination.sin;
         s.raan = s.raan + MODEL_PI;
+        sines.node = {-sines.node.sin, -sines.node.cos};
         s.argPerigee = s.argPerigee - MODEL_PI;
     }
     if (s.eccentricity < 0.0 || s.eccentricity > 1.0)
         return ModelError::PerturbedEccentricityOutOfRange;
-    it.sinI = i.sin;
-    it.cosI = i.cos;
-    LongPeriodCoefficients(it.sinI, it.cosI, aycof, xlcof);
+    angles.node = sines.node;
+    angles.perigee = SinCosOf(s.argPerigee);
+    InclinationTerms& it = angles.it;
+    it.sinI = sines.inclination.sin;
+    it.cosI = sines.inclination.cos;
+    LongPeriodCoefficients(it.sinI, it.cosI, angles.aycof, angles.xlcof);
     const double cosisq = it.cosI * it.cosI;
     it.con41 = 3.0 * cosisq - 1.0;
     it.x1mth2 = 1.0 - cosisq;
@@ -269,24 +283,21 @@ ModelError PropagateDeepSpace(const ModelRecord& record, double t, TemeState& st
     s.raan = ReducedAngle(s.raan);
     s.argPerigee = ReducedAngle(s.argPerigee);
     s.meanAnomaly = ReducedAngle(xlm - s.argPerigee - s.raan);
-    InclinationTerms it;
-    double aycof = 0;
-    double xlcof = 0;
-    error = DeepSpacePeriodics(record, t, s, it, aycof, xlcof);
+    PeriodicAngles angles;
+    error = DeepSpacePeriodics(record, t, s, angles);
     if (error != ModelError::None)
         return error;
     // Long-period periodics of J3, then Kepler's equation in the equinoctial elements.
-    const SinCos perigee = SinCosOf(s.argPerigee);
-    const double axnl = s.eccentricity * perigee.cos;
+    const double axnl = s.eccentricity * angles.perigee.cos;
     const double temp = 1.0 / (am * (1.0 - s.eccentricity * s.eccentricity));
-    const double aynl = s.eccentricity * perigee.sin + temp * aycof;
-    const double xl = s.meanAnomaly + s.argPerigee + s.raan + temp * xlcof * axnl;
+    const double aynl = s.eccentricity * angles.perigee.sin + temp * angles.aycof;
+    const double xl = s.meanAnomaly + s.argPerigee + s.raan + temp * angles.xlcof * axnl;
     const double u = ReducedAngle(xl - s.raan);
     OrbitShape shape;
     if (ShapeOf(axnl, aynl, am, shape) != ModelError::None)
         return ModelError::SemiLatusRectumNegative;
     const SinCos e = SolveKeplerEquinoctial(u, SinCosOf(u), shape);
-    return ShortPeriodState(e, shape, s.meanMotion, s.raan, SinCosOf(s.raan), s.inclination, it,
+    return ShortPeriodState(e, shape, s.meanMotion, s.raan, angles.node, s.inclination, angles.it,
                             state);
 }
 

@@ -53,8 +53,15 @@ struct MeanState {
 // mean motion and the mean anomaly (the report's dspace).
 void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& state);
 
+// The sines and cosines of the inclination and the node after the lunar-solar periodics.
+struct PeriodicSines {
+    SinCos inclination;
+    SinCos node;
+};
+
 // Adds the lunar-solar long-period periodics `minutes` after the epoch to `state` (the report's
-// dpper, with the Lyddane modification below 0.2 radians of inclination); returns the sine and
-// cosine of the new inclination.
-[[nodiscard]] SinCos AddLunarSolarPeriodics(const LunarSolarTerms& terms, double minutes,
-                                            MeanState& state);
+// dpper, with the Lyddane modification below 0.2 radians of inclination); returns the sines
+// and cosines of the new inclination and node.
+[[nodiscard]] PeriodicSines AddLunarSolarPeriodics(const LunarSolarTerms& terms,
+                                                   const NearEarthTerms& near, double minutes,
+                                                   MeanState& state);
