@@ -101,29 +101,47 @@ ModelError ShapeOf(double axnl, double aynl, double am, OrbitShape& shape) {
     return ModelError::None;
 }
 
-// Solves Kepler's equation for the eccentric longitude, U = E + axnl sin E - aynl cos E, by
-// Newton's method, each step limited to 0.95 radians, until a step below 1e-12 or ten steps;
-// the sine and cosine are those of E before that last step, as the reference has them. When
-// a step is so small that the next one must be below 1e-12 (Newton's next step is at most
-// e / (2 (1 - e)) times the square of this one), that next one is not taken: it would change
-// nothing.
+// Solves Kepler's equation in the equinoctial elements for the eccentric longitude E,
+// U = E - axnl sin E + aynl cos E, as the reference does with Newton's method: steps limited to
+// 0.95 radians, until a step below 1e-12 or ten steps, the sine and cosine those of E before
+// that last step. Below e = 0.1 the start is E to second order in e, U + g (1 + g'), with
+// g = axnl sin U - aynl cos U and g' its derivative, which one Newton step ends; above, the
+// start is U and the steps are Halley's, which take the curvature g of the equation into
+// account (Newton's while a step is large against it), and take about three steps where
+// Newton's take four or five. A step after which the next must be below 1e-13 ends the
+// iteration, as the next would change nothing: Newton's next step is at most e / (2 (1 - e))
+// times the square of this one, Halley's e / (6 (1 - e)) + e^2 / (4 (1 - e)^2) times its cube
+// (twice these, for margin).
 SinCos SolveKeplerEquinoctial(double u, const SinCos& sinCosU, const OrbitShape& shape) {
     const double axnl = shape.axnl;
     const double aynl = shape.aynl;
     const double e = std::sqrt(shape.el2);
-    const double lastStepFactor = e / (1.0 - e); // twice the bound, for margin
+    const double ratio = e / (1.0 - e);
+    const bool halley = !(shape.el2 < 0.01);
     double eo1 = u;
     SinCos sc = sinCosU;
+    if (!halley) {
+        const double g = axnl * sc.sin - aynl * sc.cos;
+        const double start = g * (1.0 + axnl * sc.cos + aynl * sc.sin);
+        sc = Turned(sc, eo1, start);
+        eo1 = eo1 + start;
+    }
     for (int step = 1;; ++step) {
-        double tem5 = 1.0 - sc.cos * axnl - sc.sin * aynl;
-        tem5 = (u - aynl * sc.cos + axnl * sc.sin - eo1) / tem5;
+        const double g = axnl * sc.sin - aynl * sc.cos;
+        const double residual = u + g - eo1;
+        const double slope = 1.0 - sc.cos * axnl - sc.sin * aynl;
+        double tem5 = halley && std::fabs(g * residual) <= slope * slope
+                          ? residual * slope / (slope * slope + 0.5 * residual * g)
+                          : residual / slope;
         if (std::fabs(tem5) >= 0.95)
             tem5 = tem5 > 0.0 ? 0.95 : -0.95;
         if (!(std::fabs(tem5) >= 1.0e-12) || step == 10)
             break;
         sc = Turned(sc, eo1, tem5);
         eo1 = eo1 + tem5;
-        if (lastStepFactor * tem5 * tem5 < 1.0e-13 && step < 9)
+        const double next =
+            halley ? (ratio * (1.0 / 3.0) + ratio * ratio * 0.5) * std::fabs(tem5) : ratio;
+        if (next * tem5 * tem5 < 1.0e-13 && step < 9)
             break;
     }
     return sc;
