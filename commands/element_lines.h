@@ -7,19 +7,19 @@
 #include <string>
 #include <string_view>
 
-// The modulo-10 checksum of a two-line element line: the sum of its digits, each "-" counting
-// 1, over its first 68 characters.
-[[nodiscard]] int ElementLineChecksum(std::string_view line);
-
 // The name line of a pass's element set: its catalogue number and designator, as far as known.
 [[nodiscard]] std::string PassName(const Pass& pass);
 
-// The element set of a solved pass in the published two-line format: catalogue number (00000
-// when the observations have none) and classification U, the designator, the epoch as
-// YYDDD.DDDDDDDD, zero derivatives and drag term, ephemeris type 0, element set number 1,
-// revolution number 0, rounded fields and the checksum in column 69 of both lines. The elements
-// are the osculating two-body ones of the fit.
-[[nodiscard]] ElementLines PublishedElementLines(const Pass& pass, const PassResult& result);
+// The published two-line lines of a solved result's SGP4/SDP4 mean elements (result.mean), so
+// that other programs propagate them as they are meant: catalogue number (00000 when the
+// observations have none) and classification U, the designator, the epoch, B* (zero
+// derivatives of the mean motion), element set number 1, revolution number 0, checksums.
+struct PublishedLines {
+    ElementLines lines;
+    std::string problem; // why there are none (mean elements not determined, a field that
+                         // does not fit its columns); "" when written
+};
+[[nodiscard]] PublishedLines PublishedElementLines(const Pass& pass, const PassResult& result);
 
 // The three lines the interactive program's save writes for the same elements, the epoch from
 // the middle observation's date and time as the form holds them (seconds to four decimals), the

@@ -62,10 +62,17 @@ PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatt
     output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
     if (!output.solved || !formatting.elementLines)
         return output;
+    if (!formatting.tarnexStyle) {
+        const PublishedLines published = PublishedElementLines(pass, result);
+        if (published.problem.empty())
+            output.elementLines = PublishedBlock(published.lines);
+        else
+            output.problem = "tarnex: pass of " + PassName(pass) + " at station " + pass.station +
+                             ": no element lines: " + published.problem + "\n";
+        return output;
+    }
     try {
-        output.elementLines = formatting.tarnexStyle
-                                  ? ElementBlock(TarnexElementLines(pass, result))
-                                  : PublishedBlock(PublishedElementLines(pass, result));
+        output.elementLines = ElementBlock(TarnexElementLines(pass, result));
     } catch (const RuntimeError& error) {
         output.problem = "tarnex: pass of " + PassName(pass) + " at station " + pass.station +
                          ": its element lines cannot be written (run-time error " +

@@ -1,20 +1,14 @@
 #include "commands/mean_json.h"
 
-#include "orbit/vectors.h"
+#include "fit/mean_state.h"
+#include "orbit/units.h"
 
 #include <cmath>
 
 namespace {
 
-// The model's Earth (WGS-72) for the heights of its state.
-const double EARTH_RADIUS_KM = 6378.135;
-const double EARTH_MU = 398600.8; // km^3/s^2
-const double ARCSEC_PER_RADIAN = 206264.80624709636;
-const double REVOLUTIONS_PER_DAY = 1440.0 / (2.0 * 3.14159265358979323846); // per rad/min
-
 double Degrees0To360(double radians) {
-    const double degrees = std::fmod(radians * RAD_TO_DEG, 360.0);
-    return degrees < 0 ? degrees + 360.0 : degrees;
+    return WrapAngle(radians * RAD_TO_DEG, 360.0);
 }
 
 nlohmann::ordered_json SigmaValue(double sigma, double scale) {
@@ -22,7 +16,7 @@ nlohmann::ordered_json SigmaValue(double sigma, double scale) {
 }
 
 nlohmann::ordered_json ElementsJson(const MeanElements& e) {
-    return {{"mean_motion", e.meanMotion * REVOLUTIONS_PER_DAY},
+    return {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
             {"eccentricity", e.eccentricity},
             {"inclination", e.inclination * RAD_TO_DEG},
             {"raan", Degrees0To360(e.raan)},
@@ -32,7 +26,7 @@ nlohmann::ordered_json ElementsJson(const MeanElements& e) {
 }
 
 nlohmann::ordered_json SigmaJson(const MeanSigma& s) {
-    return {{"mean_motion", SigmaValue(s.meanMotion, REVOLUTIONS_PER_DAY)},
+    return {{"mean_motion", SigmaValue(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
             {"eccentricity", SigmaValue(s.eccentricity, 1.0)},
             {"inclination", SigmaValue(s.inclination, RAD_TO_DEG)},
             {"raan", SigmaValue(s.raan, RAD_TO_DEG)},
@@ -41,18 +35,18 @@ nlohmann::ordered_json SigmaJson(const MeanSigma& s) {
             {"bstar", SigmaValue(s.bstar, 1.0)}};
 }
 
-// The state with its covariance and the osculating size and shape of its orbit: semi-major
-// axis from the energy, eccentricity from the angular momentum.
+// The state with its covariance and the osculating size and shape of its orbit (the orbit
+// library's Earth).
 nlohmann::ordered_json StateJson(const MeanFit& fit) {
     const auto& r = fit.state.position;
     const auto& v = fit.state.velocity;
-    const double radius = std::hypot(r[0], r[1], r[2]);
-    const double speed2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    const double a = 1.0 / (2.0 / radius - speed2 / EARTH_MU);
-    const double h2 = std::pow(r[1] * v[2] - r[2] * v[1], 2) +
-                      std::pow(r[2] * v[0] - r[0] * v[2], 2) +
-                      std::pow(r[0] * v[1] - r[1] * v[0], 2);
-    const double e = std::sqrt(std::max(0.0, 1.0 - h2 / (EARTH_MU * a)));
+    const MeanElements osculating = OsculatingElements(fit.state, fit.elements);
+    const bool elliptic = osculating.meanMotion > 0.0;
+    const double a =
+        elliptic
+            ? std::cbrt(KE * KE / (osculating.meanMotion * osculating.meanMotion)) * EARTH_RADIUS_KM
+            : 0.0;
+    const double e = osculating.eccentricity;
     nlohmann::ordered_json covariance = nullptr;
     if (fit.covarianceKnown) {
         covariance = nlohmann::ordered_json::array();
@@ -63,7 +57,6 @@ nlohmann::ordered_json StateJson(const MeanFit& fit) {
             covariance.push_back(row);
         }
     }
-    const bool elliptic = a > 0.0 && std::isfinite(a);
     return {{"position_km", {r[0], r[1], r[2]}},
             {"velocity_km_s", {v[0], v[1], v[2]}},
             {"covariance", covariance},

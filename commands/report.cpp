@@ -2,6 +2,7 @@
 
 #include "commands/element_lines.h"
 #include "commands/field_text.h"
+#include "commands/mean_json.h"
 #include "observations/instant.h"
 #include "orbit/units.h"
 
@@ -211,21 +212,30 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
                               {"mean_anomaly", Degrees0To360(e.meanAnomaly)}};
         object["sigma"] = SigmaJson(result.sigma);
         object["rms_arcsec"] = result.rmsArcsec;
+        AddMeanElementsJson(object, result.mean);
     } else {
         object["elements"] = nullptr;
         object["sigma"] = nullptr;
         object["rms_arcsec"] = nullptr;
     }
     nlohmann::ordered_json residuals = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < result.residuals.size() && i < pass.measurements.size(); ++i)
-        residuals.push_back({{"time", IsoTime(pass.measurements[i])},
-                             {"d1", result.residuals[i].d1 * ARCSEC_PER_RADIAN},
-                             {"d2", result.residuals[i].d2 * ARCSEC_PER_RADIAN},
-                             {"used", i >= result.points.size() || result.points[i].used}});
+    for (std::size_t i = 0; i < result.residuals.size() && i < pass.measurements.size(); ++i) {
+        nlohmann::ordered_json residual = {{"time", IsoTime(pass.measurements[i])},
+                                           {"d1", result.residuals[i].d1 * ARCSEC_PER_RADIAN},
+                                           {"d2", result.residuals[i].d2 * ARCSEC_PER_RADIAN}};
+        if (i < result.track.size()) {
+            residual["along_s"] = result.track[i].alongSeconds;
+            residual["cross"] = result.track[i].cross * ARCSEC_PER_RADIAN;
+        }
+        residual["used"] = i >= result.points.size() || result.points[i].used;
+        residuals.push_back(residual);
+    }
     object["residuals"] = residuals;
     if (solved) {
-        const ElementLines lines = PublishedElementLines(pass, result);
-        object["tle"] = {lines.line1, lines.line2};
+        const PublishedLines lines = PublishedElementLines(pass, result);
+        object["tle"] = lines.problem.empty()
+                            ? nlohmann::ordered_json{lines.lines.line1, lines.lines.line2}
+                            : nlohmann::ordered_json(nullptr);
     }
     if (!solved || !result.message.empty())
         object["message"] = result.message;

@@ -223,3 +223,30 @@ ParameterCovariance<N> CovarianceOf(const ParameterMatrix<N>& normal, double chi
     covariance.valid = true;
     return covariance;
 }
+
+// Covariance that M quantities the fit holds fixed owe its N parameters at `x`: S P S' with
+// S = A^-1 C the sensitivity of the parameters to the held ones, A^-1 `inverseNormal`, C = J' W Jh
+// the cross terms of the residuals' derivatives J by the parameters and Jh by the held
+// quantities, and P their considered spread, `spread` (1-sigma) each. `held` are the orbits of
+// `x` with each held quantity moved by its step in `heldSteps`. Raises as the model does.
+template <int N, int M, ModelOfParameters<N> Model>
+ParameterMatrix<N> ConsideredCovariance(const Model& model, std::span<const PassPoint> points,
+                                        const ParameterVector<N>& x,
+                                        const std::array<OrbitOfModel<Model, N>, M>& held,
+                                        const ParameterVector<M>& heldSteps,
+                                        const ParameterMatrix<N>& inverseNormal, double spread) {
+    const OrbitOfModel<Model, N> base = model.orbitOf(x);
+    const ParameterVector<N> h = model.stepsOf(x);
+    const std::array<OrbitOfModel<Model, N>, N> moved = MovedOrbits<N>(model, x, h);
+    Eigen::Matrix<double, N, M> cross = Eigen::Matrix<double, N, M>::Zero();
+    for (const PassPoint& point : points) {
+        if (!point.used)
+            continue;
+        const PointResidual r = model.residualOf(base, point);
+        cross.noalias() += WeightOf(point) *
+                           PointJacobian<N>(model, point, r, moved, h).transpose() *
+                           PointJacobian<M>(model, point, r, held, heldSteps);
+    }
+    const Eigen::Matrix<double, N, M> sensitivity = inverseNormal * cross;
+    return spread * spread * sensitivity * sensitivity.transpose();
+}

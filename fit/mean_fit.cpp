@@ -2,16 +2,14 @@
 
 #include "fit/levenberg_marquardt.h"
 #include "fit/mean_state.h"
+#include "fit/orbit_fit.h"
 #include "orbit/errors.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <cmath>
 
 namespace {
-
-// The fit's lengths are in the orbit library's Earth radius; the model's positions in km.
-const double ORBIT_EARTH_RADIUS_KM = 6378.14;
-const double ARCSEC_PER_RADIAN = 180.0 * 3600.0 / 3.14159265358979323846;
 
 // Forward-difference steps: about the square root of the double precision relative to each
 // parameter's scale (the mean motion's own size, unit for the equinoctial elements and the mean
@@ -140,6 +138,29 @@ void SetUncertainties(const ParameterMatrix<N>& covariance, const ParameterVecto
     fit.covarianceKnown = stateCovariance.allFinite();
 }
 
+// `start` with its eccentricity vector (f, g) moved by (df, dg).
+MeanElements WithEccentricityMoved(const MeanElements& start, double df, double dg) {
+    EquinoctialElements q = EquinoctialOf(start);
+    q.f += df;
+    q.g += dg;
+    return WithEquinoctial(start, q);
+}
+
+// Covariance the held eccentricity vector owes the four parameters, as for the two-body circle:
+// S P S' with S = A^-1 C the sensitivity of the parameters to (f, g), A the normal matrix, C its
+// cross terms with the residuals' derivatives by (f, g), and P the considered spread of each.
+ParameterMatrix<4> HeldEccentricityCovariance(std::span<const PassPoint> points,
+                                              const ParameterVector<4>& x,
+                                              const MeanElements& start,
+                                              const ParameterMatrix<4>& inverseNormal) {
+    const std::array<ModelRecord, 2> eccentric = {
+        SgpModel<4>(WithEccentricityMoved(start, ECCENTRICITY_STEP, 0.0)).orbitOf(x),
+        SgpModel<4>(WithEccentricityMoved(start, 0.0, ECCENTRICITY_STEP)).orbitOf(x)};
+    return ConsideredCovariance<4, 2>(SgpModel<4>(start), points, x, eccentric,
+                                      ParameterVector<2>(ECCENTRICITY_STEP, ECCENTRICITY_STEP),
+                                      inverseNormal, CONSIDERED_ECCENTRICITY);
+}
+
 // Every point's residual against the fitted elements, the RMS over the used ones.
 void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, MeanFit& fit) {
     double sum = 0;
@@ -182,7 +203,10 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
             fit.message = "mean elements: the points do not fix the orbit";
             return fit;
         }
-        SetUncertainties<N>(covariance.scaled, x, start, fit);
+        ParameterMatrix<N> total = covariance.scaled;
+        if constexpr (CIRCULAR<N>)
+            total += HeldEccentricityCovariance(points, x, start, covariance.inverse);
+        SetUncertainties<N>(total, x, start, fit);
         if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
             fit.message = "mean elements: eccentricity not determined";
         else if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
@@ -203,9 +227,8 @@ PointResidual ModelRecordResidual(const PassPoint& point, const ModelRecord& rec
     const ModelError error = Propagate(record, point.minutes, state);
     if (error != ModelError::None)
         throw RuntimeError{ERR_INVALID_ARGUMENT};
-    const Vec3 position{{state.position[0] / ORBIT_EARTH_RADIUS_KM,
-                         state.position[1] / ORBIT_EARTH_RADIUS_KM,
-                         state.position[2] / ORBIT_EARTH_RADIUS_KM}};
+    const Vec3 position{{state.position[0] / EARTH_RADIUS_KM, state.position[1] / EARTH_RADIUS_KM,
+                         state.position[2] / EARTH_RADIUS_KM}};
     return ResidualOfPosition(point, position);
 }
 

@@ -14,39 +14,21 @@
 
 namespace {
 
-const double ORBIT_EARTH_RADIUS_KM = 6378.14;
-const double SECONDS_PER_MINUTE = 60.0;
-
 // Drag is fitted by default when the points span at least two days (the along-track drift it
 // causes grows with the square of the time) and the perigee is low enough for the air to slow
 // the object.
 const double DRAG_SPAN_MINUTES = 2.0 * MINUTES_PER_DAY;
 const double DRAG_PERIGEE_KM = 1000.0;
-// The WGS-72 radius and sqrt(mu) in Earth radii^1.5 per minute of the model's elements.
-const double MODEL_EARTH_RADIUS_KM = 6378.135;
-const double MODEL_XKE = 60.0 / std::sqrt(6378.135 * 6378.135 * 6378.135 / 398600.8);
 
 // Another revolution count is said to fit as well when its RMS is within this factor of the
 // best's.
 const double AMBIGUOUS_RMS_RATIO = 2.0;
 
-// Perigee height of mean elements, km above the model's equatorial radius.
+// Perigee height of mean elements, km above the equator (the orbit library's Earth: a metre
+// or two from the model's, nothing beside the limit it is compared with).
 double PerigeeHeightKm(const MeanElements& e) {
-    const double a = std::cbrt(MODEL_XKE * MODEL_XKE / (e.meanMotion * e.meanMotion));
-    return (a * (1.0 - e.eccentricity) - 1.0) * MODEL_EARTH_RADIUS_KM;
-}
-
-// The TEME state of the two-body elements at their epoch, km and km/s. Raises as
-// PropagateTwoBody does.
-TemeState TwoBodyState(const ElementSet& elements) {
-    const StateVector s = PropagateTwoBody(elements, 0.0);
-    TemeState state;
-    const double velocityUnit = ORBIT_EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
-    for (int i = 1; i <= 3; ++i) {
-        state.position[static_cast<std::size_t>(i - 1)] = At(s.position, i) * ORBIT_EARTH_RADIUS_KM;
-        state.velocity[static_cast<std::size_t>(i - 1)] = At(s.velocity, i) * velocityUnit;
-    }
-    return state;
+    const double a = std::cbrt(KE * KE / (e.meanMotion * e.meanMotion));
+    return (a * (1.0 - e.eccentricity) - 1.0) * EARTH_RADIUS_KM;
 }
 
 // The two-body elements read as mean elements at the epoch of `base`.
@@ -172,7 +154,8 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
             starts.push_back(*moved);
     }
     try {
-        const MeanFromState found = MeanElementsFromState(TwoBodyState(start.twoBody), base);
+        const MeanFromState found =
+            MeanElementsFromState(TemeStateOf(PropagateTwoBody(start.twoBody, 0.0)), base);
         if (found.converged)
             starts.push_back(found.elements);
     } catch (const RuntimeError&) {

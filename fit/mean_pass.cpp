@@ -1,6 +1,7 @@
 #include "fit/mean_pass.h"
 
 #include "orbit/errors.h"
+#include "orbit/units.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void SetTrackResiduals(PassResult& result) {
         return;
     for (std::size_t i = 0; i < result.points.size() && i < result.residuals.size(); ++i) {
         PassPoint later = result.points[i];
-        later.minutes += TRACK_STEP_SECONDS / 60.0;
+        later.minutes += TRACK_STEP_SECONDS / SECONDS_PER_MINUTE;
         try {
             const PointResidual moved = ModelResidualOf(later, result.elements, result.model);
             result.track.push_back(TrackResidualOf(result.residuals[i], moved, TRACK_STEP_SECONDS));

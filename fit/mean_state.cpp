@@ -2,16 +2,13 @@
 
 #include "orbit/errors.h"
 #include "orbit/propagation.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <Eigen/Dense>
 #include <cmath>
 
 namespace {
-
-// The orbit library's units: lengths in its Earth radius, times in minutes.
-const double ORBIT_EARTH_RADIUS_KM = 6378.14;
-const double SECONDS_PER_MINUTE = 60.0;
 
 const int MAX_NEWTON_STEPS = 30;
 const double POSITION_TOLERANCE_KM = 1e-6;
@@ -41,9 +38,9 @@ EquinoctialElements EquinoctialFrom(const Vector6& v) {
 // minute.
 Vector6 Scaled(const TemeState& s) {
     Vector6 v;
-    const double velocityUnit = ORBIT_EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
+    const double velocityUnit = EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
     for (int i = 0; i < 3; ++i) {
-        v(i) = s.position[static_cast<std::size_t>(i)] / ORBIT_EARTH_RADIUS_KM;
+        v(i) = s.position[static_cast<std::size_t>(i)] / EARTH_RADIUS_KM;
         v(i + 3) = s.velocity[static_cast<std::size_t>(i)] / velocityUnit;
     }
     return v;
@@ -70,6 +67,16 @@ Vector6 StepsOf(const Vector6& x) {
 }
 
 } // namespace
+
+TemeState TemeStateOf(const StateVector& state) {
+    TemeState s;
+    const double velocityUnit = EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
+    for (int i = 1; i <= 3; ++i) {
+        s.position[static_cast<std::size_t>(i - 1)] = At(state.position, i) * EARTH_RADIUS_KM;
+        s.velocity[static_cast<std::size_t>(i - 1)] = At(state.velocity, i) * velocityUnit;
+    }
+    return s;
+}
 
 EquinoctialElements EquinoctialOf(const MeanElements& e) {
     const double perigeeLongitude = e.argPerigee + e.raan;
@@ -119,8 +126,8 @@ namespace {
 
 // The misses of `result.elements` at the epoch, and whether they are within the tolerances.
 bool Within(const Vector6& miss, MeanFromState& result) {
-    result.positionMiss = miss.head<3>().norm() * ORBIT_EARTH_RADIUS_KM;
-    result.velocityMiss = miss.tail<3>().norm() * ORBIT_EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
+    result.positionMiss = miss.head<3>().norm() * EARTH_RADIUS_KM;
+    result.velocityMiss = miss.tail<3>().norm() * EARTH_RADIUS_KM / SECONDS_PER_MINUTE;
     return result.positionMiss < POSITION_TOLERANCE_KM &&
            result.velocityMiss < VELOCITY_TOLERANCE_KM_S;
 }

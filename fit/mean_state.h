@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orbit/propagation.h"
 #include "sgp4/model.h"
 
 // Mean elements in a form with no singularity at e = 0 or i = 0 (equinoctial elements), the
@@ -20,6 +21,10 @@ struct EquinoctialElements {
 // angles in 0..2*PI.
 [[nodiscard]] MeanElements WithEquinoctial(const MeanElements& base,
                                            const EquinoctialElements& equinoctial);
+
+// The TEME state, km and km/s, of a state in the orbit library's units (Earth radii, Earth radii
+// a minute).
+[[nodiscard]] TemeState TemeStateOf(const StateVector& state);
 
 // How the mean elements of a state were found.
 struct MeanFromState {

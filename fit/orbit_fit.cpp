@@ -27,14 +27,6 @@ const double UNDETERMINED_MEAN_MOTION = 0.05; // relative
 const double UNDETERMINED_RADIUS = 0.5; // relative
 const double UNDETERMINED_PLANE = 10.0 * PI / 180.0;
 
-// A circular fit holds e at 0, which real orbits only approach: its uncertainties include what
-// an eccentricity vector of this 1-sigma in each component would move it by (that of typical
-// near-circular orbits in low orbit, whose perigee and apogee heights differ by tens of km).
-const double CONSIDERED_ECCENTRICITY = 0.005;
-// Finite-difference step of each component of the eccentricity vector: the derivatives at
-// e = 0 are linear in it.
-const double ECCENTRICITY_STEP = 1e-6;
-
 template <int N> using Vector = ParameterVector<N>;
 template <int N> using Matrix = ParameterMatrix<N>;
 
@@ -135,26 +127,12 @@ ElementSet WithEccentricity(const Vector<4>& x, const ElementSet& epochFields, d
 Matrix<4> EccentricityCovariance(std::span<const PassPoint> points, const Vector<4>& x,
                                  const ElementSet& epochFields, OrbitModel model,
                                  const Matrix<4>& inverseNormal) {
-    const auto circle = ModelOf<4>(epochFields, model);
-    const ModelOrbit base = circle.orbitOf(x);
-    const Vector<4> h = StepsOf<4>(x);
-    const std::array<ModelOrbit, 4> moved = MovedOrbits<4>(circle, x, h);
-    const Eigen::Vector2d eccentricityStep(ECCENTRICITY_STEP, ECCENTRICITY_STEP);
     const std::array<ModelOrbit, 2> eccentric = {
         MakeModelOrbit(WithEccentricity(x, epochFields, ECCENTRICITY_STEP, 0.0), model),
         MakeModelOrbit(WithEccentricity(x, epochFields, 0.0, ECCENTRICITY_STEP), model)};
-    Eigen::Matrix<double, 4, 2> cross = Eigen::Matrix<double, 4, 2>::Zero();
-    for (const PassPoint& point : points) {
-        if (!point.used)
-            continue;
-        const PointResidual r = ResidualAt(base, point);
-        cross.noalias() += WeightOf(point) *
-                           PointJacobian<4>(circle, point, r, moved, h).transpose() *
-                           PointJacobian<2>(circle, point, r, eccentric, eccentricityStep);
-    }
-    const Eigen::Matrix<double, 4, 2> sensitivity = inverseNormal * cross;
-    return CONSIDERED_ECCENTRICITY * CONSIDERED_ECCENTRICITY * sensitivity *
-           sensitivity.transpose();
+    return ConsideredCovariance<4, 2>(ModelOf<4>(epochFields, model), points, x, eccentric,
+                                      Eigen::Vector2d(ECCENTRICITY_STEP, ECCENTRICITY_STEP),
+                                      inverseNormal, CONSIDERED_ECCENTRICITY);
 }
 
 // The elements (n, e, i, node, perigee, M) of `x` as a vector; for a circular orbit

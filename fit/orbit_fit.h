@@ -10,6 +10,14 @@
 // Marks an uncertainty of an element the fit holds fixed (a circular orbit's e and perigee).
 inline constexpr double NOT_FITTED = -1.0;
 
+// A circular fit holds e at 0, which real orbits only approach: its uncertainties include what
+// an eccentricity vector of this 1-sigma in each component would move it by (that of typical
+// near-circular orbits in low orbit, whose perigee and apogee heights differ by tens of km).
+inline constexpr double CONSIDERED_ECCENTRICITY = 0.005;
+// Finite-difference step of each component of the eccentricity vector: the derivatives at
+// e = 0 are linear in it.
+inline constexpr double ECCENTRICITY_STEP = 1e-6;
+
 // 1-sigma uncertainties of the elements of a fit, or NOT_FITTED.
 struct ElementSigma {
     double meanMotion = NOT_FITTED;   // radians per minute

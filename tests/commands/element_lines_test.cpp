@@ -1,4 +1,6 @@
 #include "commands/element_lines.h"
+#include "elsets/epoch.h"
+#include "elsets/fields.h"
 #include "orbit/vectors.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +23,24 @@ Pass PassOf(const std::string& object, const std::string& designator, int16_t ye
     return pass;
 }
 
-// The orbit of that pass as the README shows it (rev/day and degrees), at `dayOfYear`.
-PassResult SolvedAt(double dayOfYear) {
+// The orbit of that pass as the README shows it (rev/day and degrees), at `dayOfYear` of
+// `year`, as solved mean elements; the two-body elements a little apart from them, so that a
+// line written from the wrong ones shows.
+PassResult SolvedAt(double dayOfYear, int year = 2003) {
     PassResult result;
     result.outcome = FitOutcome::Solved;
     result.middle = 1;
-    ElementSet& e = result.elements;
+    MeanElements& e = result.mean.elements;
     e.meanMotion = 13.98491956880261 * TWO_PI / 1440.0;
     e.eccentricity = 0.007216776954322347;
     e.inclination = 98.85542446584367 * DEG_TO_RAD;
     e.raan = 334.89312339605556 * DEG_TO_RAD;
     e.argPerigee = 26.83461951003451 * DEG_TO_RAD;
     e.meanAnomaly = 358.97815810667146 * DEG_TO_RAD;
-    e.epochDay = dayOfYear;
+    SetEpochFromDayOfYear(year, dayOfYear, e);
+    result.mean.solved = true;
+    result.elements.meanMotion = e.meanMotion * 1.01;
+    result.elements.epochDay = dayOfYear;
     return result;
 }
 
@@ -52,7 +59,7 @@ TEST(ElementLineChecksum, IsTheDigitSumWithMinusSignsAsOne) {
         {"2 23533  98.8554 334.8931 0072168  26.8346 358.9782 13.98491957    09", 9},
         {"", 0}};
     for (const auto& [line, want] : cases)
-        EXPECT_EQ(ElementLineChecksum(line), want) << line;
+        EXPECT_EQ(LineChecksum(line), want) << line;
 }
 
 // The README's pass: name line, both lines in the published columns (epoch in 19-32, the angles
@@ -60,7 +67,7 @@ TEST(ElementLineChecksum, IsTheDigitSumWithMinusSignsAsOne) {
 // 53-63), 69 characters with the checksum in column 69.
 TEST(PublishedElementLines, WritesThePublishedColumnsAndChecksums) {
     const ElementLines lines =
-        PublishedElementLines(PassOf("23533", "95015A"), SolvedAt(DAY_OF_PASS));
+        PublishedElementLines(PassOf("23533", "95015A"), SolvedAt(DAY_OF_PASS)).lines;
     EXPECT_EQ(lines.nameLine, "23533 95015A");
     EXPECT_EQ(lines.line1, "1 23533U 95015A   03324.05094757  .00000000  00000-0  00000-0 0    19");
     EXPECT_EQ(lines.line2, "2 23533  98.8554 334.8931 0072168  26.8346 358.9782 13.98491957    09");
@@ -83,10 +90,10 @@ TEST(PublishedElementLines, RoundsTheEpochIntoTheNextYear) {
         {2004, 365.999999996, "04366.00000000"}, {1999, 365.9999999999, "00001.00000000"}};
     for (const Case& c : cases) {
         const ElementLines lines =
-            PublishedElementLines(PassOf("23533", "95015A", c.year), SolvedAt(c.day));
+            PublishedElementLines(PassOf("23533", "95015A", c.year), SolvedAt(c.day, c.year)).lines;
         EXPECT_EQ(lines.line1.substr(18, 14), c.epoch) << c.year << " " << c.day;
         ASSERT_EQ(lines.line1.size(), 69u);
-        EXPECT_EQ(lines.line1[68], '0' + ElementLineChecksum(lines.line1)) << lines.line1;
+        EXPECT_EQ(lines.line1[68], '0' + LineChecksum(lines.line1)) << lines.line1;
     }
 }
 
@@ -105,11 +112,11 @@ TEST(PublishedElementLines, WritesZerosForANumberThatIsNotFiveDigits) {
                           {"07816", "75043A", "07816", "07816 75043A"}};
     for (const Case& c : cases) {
         const ElementLines lines =
-            PublishedElementLines(PassOf(c.object, c.designator), SolvedAt(DAY_OF_PASS));
+            PublishedElementLines(PassOf(c.object, c.designator), SolvedAt(DAY_OF_PASS)).lines;
         EXPECT_EQ(lines.line1.substr(2, 5), c.number) << c.object;
         EXPECT_EQ(lines.line2.substr(2, 5), c.number) << c.object;
         EXPECT_EQ(lines.nameLine, c.name) << c.object;
-        EXPECT_EQ(lines.line2[68], '0' + ElementLineChecksum(lines.line2)) << lines.line2;
+        EXPECT_EQ(lines.line2[68], '0' + LineChecksum(lines.line2)) << lines.line2;
     }
 }
 
@@ -117,9 +124,24 @@ TEST(PublishedElementLines, WritesZerosForANumberThatIsNotFiveDigits) {
 // is 0 to 360.
 TEST(PublishedElementLines, WritesAnAngleThatRoundsTo360AsZero) {
     PassResult result = SolvedAt(DAY_OF_PASS);
-    result.elements.raan = 359.99996 * DEG_TO_RAD;
-    result.elements.meanAnomaly = -0.00004 * DEG_TO_RAD;
-    const ElementLines lines = PublishedElementLines(PassOf("23533", "95015A"), result);
+    result.mean.elements.raan = 359.99996 * DEG_TO_RAD;
+    result.mean.elements.meanAnomaly = -0.00004 * DEG_TO_RAD;
+    const ElementLines lines = PublishedElementLines(PassOf("23533", "95015A"), result).lines;
     EXPECT_EQ(lines.line2.substr(17, 8), "  0.0000");
     EXPECT_EQ(lines.line2.substr(43, 8), "  0.0000");
+}
+
+// The drag term of the mean elements is written in columns 54-61; a result whose mean elements
+// are not determined gets no lines, and says why.
+TEST(PublishedElementLines, WritesTheDragTermAndNothingWithoutMeanElements) {
+    PassResult result = SolvedAt(DAY_OF_PASS);
+    result.mean.elements.bstar = 1.2345e-4;
+    const PublishedLines written = PublishedElementLines(PassOf("23533", "95015A"), result);
+    ASSERT_EQ(written.problem, "");
+    EXPECT_EQ(written.lines.line1.substr(53, 8), " 12345-3");
+    result.mean.solved = false;
+    result.mean.message = "mean elements: no convergence";
+    const PublishedLines refused = PublishedElementLines(PassOf("23533", "95015A"), result);
+    EXPECT_NE(refused.problem.find("no convergence"), std::string::npos) << refused.problem;
+    EXPECT_EQ(refused.lines.line1, "");
 }

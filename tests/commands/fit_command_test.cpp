@@ -88,10 +88,11 @@ TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
     for (const auto& [key, value] : pass.items())
         keys.push_back(key);
     // Six video points over 2.5 minutes fix no eccentricity: a circular orbit, with its note.
-    const std::vector<std::string> want = {"object",    "designator",  "station", "points",
-                                           "used",      "arc_seconds", "outcome", "method",
-                                           "epoch",     "elements",    "sigma",   "rms_arcsec",
-                                           "residuals", "tle",         "message"};
+    const std::vector<std::string> want = {
+        "object",          "designator", "station",   "points",        "used",
+        "arc_seconds",     "outcome",    "method",    "epoch",         "elements",
+        "sigma",           "rms_arcsec", "model",     "mean_elements", "mean_sigma",
+        "mean_rms_arcsec", "state",      "residuals", "tle",           "message"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(pass["object"], "21949");
     EXPECT_EQ(pass["designator"], "92023A");
@@ -113,6 +114,23 @@ TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
         EXPECT_TRUE(pass["elements"][key].is_number()) << key;
     ASSERT_EQ(pass["tle"].size(), 2u);
     EXPECT_EQ(pass["tle"][0].get<std::string>().substr(0, 18), "1 21949U 92023A   ");
+    // The mean elements of a circle hold its eccentricity: no sigma for it; the state's orbit
+    // is a low one (perigee and apogee between 200 and 2000 km).
+    EXPECT_EQ(pass["model"], "sgp4");
+    EXPECT_TRUE(pass["mean_sigma"]["eccentricity"].is_null());
+    EXPECT_TRUE(pass["mean_sigma"]["bstar"].is_null());
+    EXPECT_EQ(pass["mean_elements"]["bstar"], 0.0);
+    EXPECT_EQ(pass["state"]["covariance"].size(), 6u);
+    for (const char* key : {"perigee_height_km", "apogee_height_km"}) {
+        EXPECT_GT(pass["state"][key].get<double>(), 200.0) << key;
+        EXPECT_LT(pass["state"][key].get<double>(), 2000.0) << key;
+    }
+    // Every residual split along and across the track: the two parts hold its whole length.
+    for (const auto& r : pass["residuals"]) {
+        const double length = std::hypot(r["d1"].get<double>(), r["d2"].get<double>());
+        ASSERT_TRUE(r["along_s"].is_number());
+        EXPECT_LE(std::fabs(r["cross"].get<double>()), length + 1e-9);
+    }
 }
 
 TEST(RunFitCommand, ReportsEveryPassAndSaysWhyOneIsNotSolved) {

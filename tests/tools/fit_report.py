@@ -40,7 +40,8 @@ def run_fit(tarnex, sites, iod_path, join, scratch):
     """The program's JSON records of one file, each with the element set it wrote (or None).
 
     Raises ValueError when the program fails (exit 2) or writes another count of sets than
-    it solved passes.
+    its JSON records carry lines (a solved pass whose mean elements are not determined has
+    none).
     """
     out = os.path.join(scratch, "fit.tle")
     if os.path.exists(out):
@@ -52,11 +53,12 @@ def run_fit(tarnex, sites, iod_path, join, scratch):
         raise ValueError(f"{' '.join(command)}: exit {run.returncode}: {run.stderr.strip()}")
     records = [json.loads(line) for line in run.stdout.splitlines() if line.strip()]
     sets = read_element_sets(out) if os.path.exists(out) else []
-    solved = [r for r in records if r.get("outcome") == "solved"]
-    if len(solved) != len(sets):
-        raise ValueError(f"{iod_path}: {len(solved)} passes solved but {len(sets)} sets written")
+    with_lines = [r for r in records if r.get("outcome") == "solved" and r.get("tle")]
+    if len(with_lines) != len(sets):
+        raise ValueError(f"{iod_path}: {len(with_lines)} results with lines but {len(sets)} sets "
+                         "written")
     in_order = iter(sets)
-    return [(r, next(in_order) if r.get("outcome") == "solved" else None) for r in records]
+    return [(r, next(in_order) if r in with_lines else None) for r in records]
 
 
 def points_of(record, points):
