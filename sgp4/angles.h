@@ -16,44 +16,52 @@ struct SinCos {
 // 2e-18); larger ones get a new sine.
 inline const double SMALL_ANGLE = 0.12;
 
+// The sines and cosines of the 64 multiples of pi/32 in a turn, from which SinCosOf turns,
+// each the nearest double to its value: made in extended precision, where the error of
+// pi/32 itself is below 1e-19 (which is all that the zeros at the quarters show: made zero).
+struct SinCosTable {
+    SinCos step[64];
+};
+
+[[nodiscard]] inline SinCosTable MakeSinCosTable() {
+    const long double pi = 3.141592653589793238462643383279502884L;
+    SinCosTable table;
+    for (int j = 0; j < 64; ++j) {
+        const long double angle = pi * j / 32;
+        const double sin = static_cast<double>(std::sin(angle));
+        const double cos = static_cast<double>(std::cos(angle));
+        table.step[j] = {std::fabs(sin) < 1e-18 ? 0.0 : sin, std::fabs(cos) < 1e-18 ? 0.0 : cos};
+    }
+    return table;
+}
+
+inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
+
 // sin and cos of `angle`, radians, to an ulp or two. The angle is reduced by the nearest
-// multiple k of pi/2, in three parts of pi/2 (Cody and Waite) whose first two times k are exact
-// for |k| < 2^20, to |r| <= pi/4, where the series of sin to r^17 and of cos to r^16 leave
-// less than 1e-17; beyond 1e5 radians the library's sin and cos serve. About twice as fast as
-// the library's sincos, and inlined.
+// multiple k of pi/32, in three parts of pi/32 (Cody and Waite) whose first two times k are
+// exact for |k| < 2^20, to |r| <= pi/64, and the table's sine and cosine of k pi/32 are
+// turned by r: the series of sin r to r^9 and of 1 - cos r to r^8 leave less than 1e-19.
+// Beyond 1e5 radians the library's sin and cos serve. About three times as fast as the
+// library's sincos, and inlined. The two small parts of the reduction, and the series' terms
+// in pairs (Estrin's scheme), are summed apart before they meet, which shortens the chain of
+// operations that wait on each other.
 [[nodiscard]] inline SinCos SinCosOf(double angle) {
     if (!(std::fabs(angle) < 1.0e5))
         return {std::sin(angle), std::cos(angle)};
-    const double twoOverPi = 0x1.45f306dc9c883p-1;
-    const double pio2First = 0x1.921fb544p+0, pio2Second = 0x1.0b4611a6p-34;
-    const double pio2Third = 0x1.3198a2e037073p-69;
+    const double thirtyTwoOverPi = 0x1.45f306dc9c883p+3;
+    const double stepFirst = 0x1.921fb544p-4, stepSecond = 0x1.0b4611a6p-38;
+    const double stepThird = 0x1.3198a2e037073p-73;
     const double shifter = 0x1.8p52; // adding and subtracting it rounds to an integer
-    const double k = (angle * twoOverPi + shifter) - shifter;
-    const double r = ((angle - k * pio2First) - k * pio2Second) - k * pio2Third;
-    // The series in z = r^2, summed by Estrin's scheme: pairs of terms, then pairs of pairs,
-    // which shortens the chain of dependent operations against Horner's.
+    const double k = (angle * thirtyTwoOverPi + shifter) - shifter;
+    const double r = (angle - k * stepFirst) - (k * stepSecond + k * stepThird);
     const double z = r * r;
     const double z2 = z * z;
-    const double z4 = z2 * z2;
-    const double sinSeries =
-        ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880))) +
-        z4 * ((-1.0 / 39916800 + z * (1.0 / 6227020800)) +
-              z2 * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)));
-    const double cosSeries =
-        ((1.0 / 24 + z * (-1.0 / 720)) + z2 * (1.0 / 40320 + z * (-1.0 / 3628800))) +
-        z4 * ((1.0 / 479001600 + z * (-1.0 / 87178291200)) + z2 * (1.0 / 20922789888000));
-    const double sinR = r + r * z * sinSeries;
-    const double cosR = 1.0 - 0.5 * z + z2 * cosSeries;
-    switch (static_cast<long long>(k) & 3) {
-    case 0:
-        return {sinR, cosR};
-    case 1:
-        return {cosR, -sinR};
-    case 2:
-        return {-sinR, -cosR};
-    default:
-        return {-cosR, sinR};
-    }
+    const double sinR =
+        r + r * z * ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880)));
+    const double versine = z * ((0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)));
+    // The table's sine and cosine plus small corrections, which keep their rounding small.
+    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(k) & 63];
+    return {a.sin + (a.cos * sinR - a.sin * versine), a.cos - (a.sin * sinR + a.cos * versine)};
 }
 
 // sin and cos of an angle turned by `delta`, |delta| <= SMALL_ANGLE, from those of the angle:
