@@ -102,29 +102,34 @@ ModelError ShapeOf(double axnl, double aynl, double am, OrbitShape& shape) {
 }
 
 // Solves Kepler's equation in the equinoctial elements for the eccentric longitude E,
-// U = E - axnl sin E + aynl cos E, as the reference does with Newton's method: steps limited to
-// 0.95 radians, until a step below 1e-12 or ten steps, the sine and cosine those of E before
-// that last step. Below e = 0.1 the start is E to second order in e, U + g (1 + g'), with
-// g = axnl sin U - aynl cos U and g' its derivative, which one Newton step ends; above, the
+// U = E - axnl sin E + aynl cos E with U = u0 + du, whose part u0 has the sine and cosine
+// `sinCosU0`, as the reference does with Newton's method: steps limited to 0.95 radians,
+// until a step below 1e-12 or ten steps, the sine and cosine those of E before that last
+// step. Below e = 0.1 the start is E to second order in e and du, u0 + (du + g) (1 + g'), with
+// g = axnl sin u0 - aynl cos u0 and g' its derivative, which one Newton step ends; above, the
 // start is U and the steps are Halley's, which take the curvature g of the equation into
 // account (Newton's while a step is large against it), and take about three steps where
 // Newton's take four or five. A step after which the next must be below 1e-13 ends the
 // iteration, as the next would change nothing: Newton's next step is at most e / (2 (1 - e))
 // times the square of this one, Halley's e / (6 (1 - e)) + e^2 / (4 (1 - e)^2) times its cube
 // (twice these, for margin).
-SinCos SolveKeplerEquinoctial(double u, const SinCos& sinCosU, const OrbitShape& shape) {
+SinCos SolveKeplerEquinoctial(double u0, const SinCos& sinCosU0, double du,
+                              const OrbitShape& shape) {
     const double axnl = shape.axnl;
     const double aynl = shape.aynl;
     const double e = std::sqrt(shape.el2);
     const double ratio = e / (1.0 - e);
     const bool halley = !(shape.el2 < 0.01);
+    const double u = u0 + du;
     double eo1 = u;
-    SinCos sc = sinCosU;
-    if (!halley) {
-        const double g = axnl * sc.sin - aynl * sc.cos;
-        const double start = g * (1.0 + axnl * sc.cos + aynl * sc.sin);
-        sc = Turned(sc, eo1, start);
-        eo1 = eo1 + start;
+    SinCos sc = sinCosU0;
+    if (halley || !(std::fabs(du) <= 0.1)) {
+        sc = du == 0.0 ? sinCosU0 : Turned(sinCosU0, u0, du);
+    } else {
+        const double g = axnl * sinCosU0.sin - aynl * sinCosU0.cos;
+        const double start = (du + g) * (1.0 + axnl * sinCosU0.cos + aynl * sinCosU0.sin);
+        sc = Turned(sinCosU0, u0, start);
+        eo1 = u0 + start;
     }
     for (int step = 1;; ++step) {
         const double g = axnl * sc.sin - aynl * sc.cos;
@@ -274,7 +279,7 @@ ModelError PropagateNearEarth(const ModelRecord& record, double t, TemeState& st
     OrbitShape shape;
     if (ShapeOf(axnl, aynl, am, shape) != ModelError::None)
         return ModelError::SemiLatusRectumNegative;
-    const SinCos e = SolveKeplerEquinoctial(u0 + du, Turned(SumOf(mdf, pdf), u0, du), shape);
+    const SinCos e = SolveKeplerEquinoctial(u0, SumOf(mdf, pdf), du, shape);
     const InclinationTerms it{n.sinInclination, n.cosInclination, n.con41, n.x1mth2, n.x7thm1};
     return ShortPeriodState(e, shape, nm, node, sinCosNode, n.inclination, it, state);
 }
@@ -314,7 +319,7 @@ ModelError PropagateDeepSpace(const ModelRecord& record, double t, TemeState& st
     OrbitShape shape;
     if (ShapeOf(axnl, aynl, am, shape) != ModelError::None)
         return ModelError::SemiLatusRectumNegative;
-    const SinCos e = SolveKeplerEquinoctial(u, SinCosOf(u), shape);
+    const SinCos e = SolveKeplerEquinoctial(u, SinCosOf(u), 0.0, shape);
     return ShortPeriodState(e, shape, s.meanMotion, s.raan, angles.node, s.inclination, angles.it,
                             state);
 }
