@@ -207,6 +207,7 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
         if constexpr (CIRCULAR<N>)
             total += HeldEccentricityCovariance(points, x, start, covariance.inverse);
         SetUncertainties<N>(total, x, start, fit);
+        fit.converged = true;
         if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
             fit.message = "mean elements: eccentricity not determined";
         else if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)

@@ -27,19 +27,20 @@ struct MeanFitFreedom {
 
 // The SGP4/SDP4 mean elements fitted to the used points of a pass (or of joined passes).
 struct MeanFit {
-    bool solved = false;
-    std::string message;                  // why not solved; "" otherwise
-    std::string note;                     // what a solved fit should say (another revolution count)
-    MeanElements elements;                // at the epoch of the start
-    MeanSigma sigma;                      // the covariance scaled by the reduced chi-squared
-    bool deepSpace = false;               // SDP4 (period of 225 minutes or more)
-    MeanFitFreedom freedom;               // what was fitted
-    int used = 0;                         // points fitted
-    int dropped = 0;                      // points it dropped as outliers beyond the two-body fit's
-    double chiSquared = 0;                // sum over the used points of (d1^2 + d2^2) / sigma^2
-    double rmsArcsec = 0;                 // of the used points' residual lengths
-    std::vector<PointResidual> residuals; // radians, one a point (unused ones too)
-    TemeState state;                      // the model's state at the epoch
+    bool solved = false;    // converged, and the covariance fixes every fitted element
+    bool converged = false; // at a minimum, with a covariance (its elements perhaps loose)
+    std::string message;    // why not solved; "" otherwise
+    std::string note;       // what a solved fit should say (another revolution count)
+    MeanElements elements;  // at the epoch of the start
+    MeanSigma sigma;        // the covariance scaled by the reduced chi-squared
+    bool deepSpace = false; // SDP4 (period of 225 minutes or more)
+    MeanFitFreedom freedom; // what was fitted
+    int used = 0;           // points fitted
+    int dropped = 0;        // points it dropped as outliers beyond the two-body fit's
+    double chiSquared = 0;  // sum over the used points of (d1^2 + d2^2) / sigma^2
+    double rmsArcsec = 0;   // of the used points' residual lengths
+    std::vector<PointResidual> residuals;     // radians, one a point (unused ones too)
+    TemeState state;                          // the model's state at the epoch
     std::array<double, 36> stateCovariance{}; // of `state`, row by row: km^2, km^2/s, km^2/s^2
     bool covarianceKnown = false;
 };

@@ -170,6 +170,12 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
                     (drag.choice == DragChoice::Automatic && span >= DRAG_SPAN_MINUTES &&
                      PerigeeHeightKm(starts.front()) < DRAG_PERIGEE_KM));
     MeanFit best = BestOfStarts(points, starts, freedom);
+    if (!best.solved && best.converged && start.threePoint) {
+        best.solved = true;
+        best.note = best.message.substr(best.message.find(": ") + 2) +
+                    " by the sigmas of three points, which the elements fit exactly";
+        best.message.clear();
+    }
     if (!best.solved && freedom.eccentricity) {
         // The track does not fix the eccentricity: held at the start's (a known set's, or what
         // the two-body state gives).

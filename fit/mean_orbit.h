@@ -22,9 +22,11 @@ struct DragOption {
 
 // What the mean-element fit of a two-body orbit starts from.
 struct MeanOrbitStart {
-    ElementSet twoBody;                // the two-body fit's elements at the epoch (minutes 0)
-    bool circular = false;             // the two-body fit was a circle: e held at 0
-    JulianInstant epoch;               // UTC instant of minutes = 0
+    ElementSet twoBody;      // the two-body fit's elements at the epoch (minutes 0)
+    bool circular = false;   // the two-body fit was a circle: e held at 0
+    bool threePoint = false; // three points, which fix the six elements exactly: their fit
+                             // stands however loose its sigmas, as the three-point orbit does
+    JulianInstant epoch;     // UTC instant of minutes = 0
     std::optional<MeanElements> known; // an element set of the object (--update, a catalogue)
 };
 

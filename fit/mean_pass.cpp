@@ -18,6 +18,7 @@ void AddMeanElements(PassResult& result, const DragOption& drag,
     MeanOrbitStart start;
     start.twoBody = result.elements;
     start.circular = result.method == FitMethod::Circular;
+    start.threePoint = result.method == FitMethod::ThreePoint;
     start.epoch = result.epoch;
     start.known = known;
     std::vector<PassPoint> points = result.points; // the two-body fit's own flags stay as they are

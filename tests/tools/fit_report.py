@@ -14,9 +14,10 @@ import statistics
 import subprocess
 import tempfile
 
-from observation_lines import (group_passes, iso_time, pass_start, read_element_sets, read_iod,
-                               read_sites, set_before, sets_of)
-from sky_directions import misses, rms, separations
+from observation_lines import (ElementSet, group_passes, iso_time, pass_start,
+                               read_element_sets, read_iod, read_sites, set_before, sets_of)
+from sgp4.api import WGS72, Satrec
+from sky_directions import angle_between, misses, rms, separations, topocentric
 
 CLASSES = ("geostationary", "low", "Molniya", "other")
 COLUMNS = (  # (key, heading), arcsec each
@@ -62,8 +63,9 @@ def run_fit(tarnex, sites, iod_path, join, scratch):
 
 
 def points_of(record, points):
-    """The points a JSON record was fitted to: those of its object at its residuals' times."""
-    times = {residual["time"] for residual in record.get("residuals") or []}
+    """The points a JSON record was fitted to: those of its object at its used residuals' times
+    (a point the fit dropped as an outlier is no measure of its lines)."""
+    times = {residual["time"] for residual in record.get("residuals") or [] if residual["used"]}
     return [p for p in points if p.object == record["object"] and iso_time(p.jd1, p.jd2) in times]
 
 
@@ -148,3 +150,66 @@ def report_fits(tarnex, data):
     print("rms; SGP4: rms miss of its written lines at the same points. p2 by p1: rms miss of the")
     print("pass-1 set at pass 2; p2 by pub: that of the published set of latest epoch before pass 2")
     return 0
+
+
+def unrounded_set(record, written):
+    """The set of a record's mean elements at full precision (its JSON), on the written epoch."""
+    m = record["mean_elements"]
+    satrec = Satrec()
+    satrec.sgp4init(WGS72, "i", written.satrec.satnum,
+                    written.satrec.jdsatepoch + written.satrec.jdsatepochF - 2433281.5, m["bstar"],
+                    0.0, 0.0, m["eccentricity"], math.radians(m["arg_perigee"]),
+                    math.radians(m["inclination"]), math.radians(m["mean_anomaly"]),
+                    m["mean_motion"] * 2 * math.pi / 1440.0, math.radians(m["raan"]))
+    return ElementSet(written.name, written.line1, written.line2, satrec)
+
+
+def rounding_arcsec(written, unrounded, points, stations):
+    """Rms angle (arcsec) between the directions of the written lines and of the full-precision
+    elements at the points: what the lines' fields, rounded as published, move the orbit by."""
+    angles = []
+    for point in points:
+        station = stations[point.station]
+        a = topocentric(written, station, point.jd1, point.jd2)
+        b = topocentric(unrounded, station, point.jd1, point.jd2)
+        angles.append(math.degrees(angle_between(a, b)) * 3600.0)
+    return rms(angles) or 0.0
+
+
+def check_fitted(tarnex, data, floor_arcsec):
+    """Asserts that every element set the program writes reproduces the points it was fitted to.
+
+    Each elsets/NNNNN.iod is fitted pass by pass and, for objects of two passes, joined. The
+    mean elements at full precision (JSON) must miss their used points (python-sgp4, ERFA) by
+    no more than twice the rms of the mean-element fit plus `floor_arcsec`; the written lines by
+    no more than that plus what rounding the fields moves the orbit by (which is large only for
+    very eccentric orbits near perigee). Prints each failure and a count; returns 0 when none
+    fails, else 1.
+    """
+    stations = read_sites(os.path.join(data, "sites.txt"))
+    names = sorted(f[:-4] for f in os.listdir(data) if f.endswith(".iod"))
+    checked = failed = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for name in names:
+            iod_path = os.path.join(data, name + ".iod")
+            points = read_iod(iod_path)
+            joins = [False, True] if len(group_passes(points)) == 2 else [False]
+            for join in joins:
+                for record, written in run_fit(tarnex, os.path.join(data, "sites.txt"), iod_path,
+                                               join, scratch):
+                    if written is None:
+                        continue
+                    used = points_of(record, points)
+                    unrounded = unrounded_set(record, written)
+                    limit = 2 * record["mean_rms_arcsec"] + floor_arcsec
+                    misses_full = rms_by_sgp4(unrounded, used, stations)
+                    misses_lines = rms_by_sgp4(written, used, stations)
+                    rounding = rounding_arcsec(written, unrounded, used, stations)
+                    checked += 1
+                    if not (misses_full <= limit and misses_lines <= limit + rounding):
+                        failed += 1
+                        print(f"{name}{' joined' if join else ''} at {record['epoch']}: miss "
+                              f"{misses_full:.1f}\" (lines {misses_lines:.1f}\", rounding "
+                              f"{rounding:.1f}\"), at most {limit:.1f}\"")
+    print(f"{checked} sets checked, {failed} beyond twice their fit's rms")
+    return 1 if failed or checked == 0 else 0

@@ -27,7 +27,7 @@ import os
 import statistics
 import sys
 
-from fit_report import report_fits
+from fit_report import check_fitted, report_fits
 from observation_lines import (group_passes, iso_time, pass_middle, pass_start, read_element_sets,
                                read_iod, read_sites, set_before, set_nearest, sets_of)
 from sky_directions import misses, rms, separations
@@ -180,12 +180,18 @@ def main():
     report = modes.add_parser("report", help="the program's fits against their points")
     report.add_argument("--tarnex", required=True)
     report.add_argument("--data", default=DEFAULT_DATA)
+    fitted = modes.add_parser("check-fitted", help="the program's lines against their points")
+    fitted.add_argument("--tarnex", required=True)
+    fitted.add_argument("--data", default=DEFAULT_DATA)
+    fitted.add_argument("--floor-arcsec", type=float, default=2.0)
     arguments = parser.parse_args()
     try:
         if arguments.mode == "check-published":
             return check_published(arguments.data, arguments.limit_degrees)
         if arguments.mode == "judge":
             return judge(arguments.tle, arguments.iod, arguments.sites, arguments.json)
+        if arguments.mode == "check-fitted":
+            return check_fitted(arguments.tarnex, arguments.data, arguments.floor_arcsec)
         return report_fits(arguments.tarnex, arguments.data)
     except (OSError, ValueError) as error:
         print(f"lines_against_points: {error}", file=sys.stderr)
