@@ -301,11 +301,9 @@ ModelError PropagateDeepSpace(const ModelRecord& record, double t, TemeState& st
         DraggedElements(AxisFactor(n, s.meanMotion), drag, am, s.meanMotion, s.eccentricity);
     if (error != ModelError::None)
         return error;
+    // The reference reduces the angles to a turn here; only the Lyddane node needs it (and
+    // takes it), the sines do not, and U is reduced below, so they are left as they are.
     s.meanAnomaly += n.meanMotion * drag.templ;
-    const double xlm = ReducedAngle(s.meanAnomaly + s.argPerigee + s.raan);
-    s.raan = ReducedAngle(s.raan);
-    s.argPerigee = ReducedAngle(s.argPerigee);
-    s.meanAnomaly = ReducedAngle(xlm - s.argPerigee - s.raan);
     PeriodicAngles angles;
     error = DeepSpacePeriodics(record, t, s, angles);
     if (error != ModelError::None)
