@@ -176,7 +176,7 @@ void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, 
 
 template <int N>
 MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
-            const MeanFitFreedom& freedom) {
+            const MeanFitFreedom& freedom, int iterations) {
     MeanFit fit;
     fit.freedom = freedom;
     fit.used = UsedCount(points);
@@ -185,7 +185,7 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
         const auto model = SgpModel<N>(start);
         ParameterVector<N> x = ParametersOf<N>(start);
         const LeastSquaresSolution<N> solution =
-            LevenbergMarquardt<N>(model, points, x, MOST_LEAST_SQUARES_STEPS);
+            LevenbergMarquardt<N>(model, points, x, iterations);
         fit.chiSquared = solution.chiSquared;
         fit.elements = ElementsOf<N>(x, start);
         if (!solution.converged) {
@@ -234,10 +234,10 @@ PointResidual ModelRecordResidual(const PassPoint& point, const ModelRecord& rec
 }
 
 MeanFit FitMeanElements(std::span<const PassPoint> points, const MeanElements& start,
-                        const MeanFitFreedom& freedom) {
+                        const MeanFitFreedom& freedom, int iterations) {
     if (!freedom.eccentricity)
-        return Fit<4>(points, start, {false, false});
+        return Fit<4>(points, start, {false, false}, iterations);
     if (freedom.drag)
-        return Fit<7>(points, start, freedom);
-    return Fit<6>(points, start, freedom);
+        return Fit<7>(points, start, freedom, iterations);
+    return Fit<6>(points, start, freedom, iterations);
 }

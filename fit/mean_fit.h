@@ -51,6 +51,6 @@ struct MeanFit {
 
 // The mean elements fitted to the used points by Levenberg-Marquardt with SGP4/SDP4 as the
 // model, from `start` (its epoch the points' minutes = 0, its B* the drag term held or the start
-// of the fitted one), the points weighted by 1 / sigma^2. Never throws.
+// of the fitted one), the points weighted by 1 / sigma^2, at most `iterations` steps. Never throws.
 [[nodiscard]] MeanFit FitMeanElements(std::span<const PassPoint> points, const MeanElements& start,
-                                      const MeanFitFreedom& freedom);
+                                      const MeanFitFreedom& freedom, int iterations = 100);

@@ -23,6 +23,9 @@ const double DRAG_PERIGEE_KM = 1000.0;
 // Another revolution count is said to fit as well when its RMS is within this factor of the
 // best's.
 const double AMBIGUOUS_RMS_RATIO = 2.0;
+// A neighbouring count that fits converges within a few steps of its start, whose phase it has
+// right at both ends of the span: one that needs more is no rival.
+const int COUNT_ITERATIONS = 15;
 
 // Perigee height of mean elements, km above the equator (the orbit library's Earth: a metre
 // or two from the model's, nothing beside the limit it is compared with).
@@ -196,7 +199,8 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
             MeanElements shifted = best.elements;
             shifted.meanMotion += turns * TWO_PI / span;
             if (shifted.meanMotion > 0.0)
-                counts.push_back({turns, FitMeanElements(points, shifted, freedom)});
+                counts.push_back(
+                    {turns, FitMeanElements(points, shifted, freedom, COUNT_ITERATIONS)});
         }
     }
     std::stable_sort(counts.begin(), counts.end(),
