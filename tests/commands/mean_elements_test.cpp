@@ -1,0 +1,82 @@
+#include "commands/fit_command.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string DATA = "tests/data/elsets/";
+
+// The JSON lines of `tarnex fit --json` with `options` over a real file of tests/data/elsets.
+std::vector<nlohmann::json> FitJson(const std::string& object,
+                                    const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {"--json", "--sites", DATA + "sites.txt"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back(DATA + object + ".iod");
+    std::istringstream in;
+    std::ostringstream out, error;
+    const int status = RunFitCommand(arguments, FitStreams{&in, &out, &error, false});
+    EXPECT_LE(status, 1) << error.str();
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(out.str());
+    std::string line;
+    while (std::getline(text, line))
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+} // namespace
+
+// 96010 (eccentricity 0.146, a day's period) seen for three minutes: alone the pass can only be
+// a circle, whose mean motion is 20 % off; started from the object's published set (--update),
+// its eccentricity is held at the set's and the mean motion comes out within a thousandth of
+// the set's 0.99626 rev/day.
+TEST(FitUpdate, StartsTheMeanElementsFromTheObjectsSet) {
+    const std::vector<nlohmann::json> alone = FitJson("96010", {});
+    const std::vector<nlohmann::json> updated = FitJson("96010", {"--update", DATA + "96010.tle"});
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_EQ(updated.size(), 1u);
+    EXPECT_LT(alone[0]["mean_elements"]["eccentricity"].get<double>(), 0.01);
+    EXPECT_GT(std::fabs(alone[0]["mean_elements"]["mean_motion"].get<double>() - 0.99626), 0.1);
+    EXPECT_NEAR(updated[0]["mean_elements"]["eccentricity"].get<double>(), 0.146479, 1e-4);
+    EXPECT_NEAR(updated[0]["mean_elements"]["mean_motion"].get<double>(), 0.99626, 1e-3);
+    EXPECT_LT(updated[0]["mean_rms_arcsec"].get<double>(), 5.0);
+}
+
+// An object with no set in the file is fitted as without the option.
+TEST(FitUpdate, FitsAnObjectWithoutASetAsWithoutTheOption) {
+    const std::vector<nlohmann::json> alone = FitJson("05204", {});
+    const std::vector<nlohmann::json> updated = FitJson("05204", {"--update", DATA + "96010.tle"});
+    ASSERT_EQ(alone.size(), updated.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(alone[i], updated[i]);
+}
+
+// --bstar: held at a value given, at zero, or fitted.
+TEST(FitBstar, HoldsTheValueGivenOrFitsIt) {
+    const std::vector<nlohmann::json> given = FitJson("90030", {"--join", "--bstar", "1e-4"});
+    ASSERT_EQ(given.size(), 1u);
+    EXPECT_EQ(given[0]["mean_elements"]["bstar"].get<double>(), 1e-4);
+    EXPECT_TRUE(given[0]["mean_sigma"]["bstar"].is_null());
+    const std::vector<nlohmann::json> fitted = FitJson("90030", {"--join", "--bstar", "fit"});
+    ASSERT_EQ(fitted.size(), 1u);
+    ASSERT_TRUE(fitted[0]["mean_elements"].is_object()) << fitted[0]["mean_message"];
+    EXPECT_TRUE(fitted[0]["mean_sigma"]["bstar"].is_number());
+}
+
+// A --bstar that is neither fit, zero nor a number is refused; so is an --update file that
+// cannot be read.
+TEST(FitBstar, RefusesWhatItCannotUse) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--bstar", "lots", DATA + "96010.iod"},
+          std::vector<std::string>{"--update", DATA + "missing.tle", DATA + "96010.iod"}}) {
+        std::istringstream in;
+        std::ostringstream out, error;
+        EXPECT_EQ(RunFitCommand(arguments, FitStreams{&in, &out, &error, false}), 2);
+        EXPECT_FALSE(error.str().empty());
+    }
+}
