@@ -3,9 +3,9 @@
 #include "fit/join.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -18,32 +18,71 @@ PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Forma
     return output;
 }
 
-void FitBatch(const std::vector<Pass>& passes, std::vector<PassOutput>& results,
-              const FitOptions& options, const Formatting& formatting, int threads) {
+// Objects joined together at a time: their outputs are held until all are written.
+constexpr std::size_t JOIN_BATCH_OBJECTS = 256;
+
+// Fits `passes` into `results`, one for one, on the pool's workers (or on this thread alone
+// for one thread); returns before they are done when they run on the pool.
+void StartFitting(Pipeline& pipeline, const std::vector<Pass>& passes,
+                  std::vector<PassOutput>& results) {
     results.assign(passes.size(), PassOutput{});
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < passes.size(); i = next++)
-            results[i] = FitAndFormat(passes[i], options, formatting);
+    const auto fit = [&passes, &results, &pipeline](std::size_t i) {
+        results[i] = FitAndFormat(passes[i], pipeline.fit, pipeline.formatting);
     };
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
-    work();
+    if (pipeline.threads <= 1) {
+        for (std::size_t i = 0; i < passes.size(); ++i)
+            fit(i);
+        return;
+    }
+    if (pipeline.pool.workers.empty())
+        StartWorkers(pipeline.pool, pipeline.threads);
+    StartTasks(pipeline.pool, passes.size(), fit);
+    pipeline.running = true;
+}
+
+// Waits for the fits started last, when they are on the pool.
+void WaitFitting(Pipeline& pipeline) {
+    if (pipeline.running)
+        WaitTasks(pipeline.pool);
+    pipeline.running = false;
+}
+
+// True when everything written so far went out; else says why on the error stream (the
+// system's reason, taken at once from errno) and sets `pipeline.failed`.
+bool Written(Pipeline& pipeline, FitOutput& output) {
+    const bool results = static_cast<bool>(*output.out);
+    if (results && (!output.formatting.elementLines || output.tle))
+        return true;
+    const int why = errno;
+    pipeline.failed = true;
+    *output.error << "tarnex: "
+                  << (results ? output.tlePath + ": the element lines" : std::string("the results"))
+                  << " could not be written";
+    if (why != 0)
+        *output.error << ": " << std::strerror(why);
+    *output.error << "\n";
+    return false;
+}
+
+// Writes one result; false, having said why, when the write failed.
+bool WriteChecked(Pipeline& pipeline, FitOutput& output, const PassOutput& fitted) {
+    errno = 0;
+    WriteOutput(output, fitted);
+    return Written(pipeline, output);
 }
 
 // Writes one fitted pass, or with --join holds it and its fit.
-void WritePass(Pipeline& pipeline, FitOutput& output, Pass& pass, PassOutput& fitted) {
-    if (!output.formatting.join) {
-        WriteOutput(output, fitted);
-        return;
-    }
+// False, having said why, when the write failed.
+bool WritePass(Pipeline& pipeline, FitOutput& output, Pass& pass, PassOutput& fitted) {
+    if (!output.formatting.join)
+        return WriteChecked(pipeline, output, fitted);
     const std::string key = pass.object + "/" + pass.designator;
     auto [place, added] = pipeline.joining.held.try_emplace(key);
     if (added)
         pipeline.joining.objects.push_back(key);
     place->second.first.push_back(std::move(pass));
     place->second.second.push_back(std::move(fitted.result));
+    return true;
 }
 
 } // namespace
@@ -68,10 +107,10 @@ void ShowProgress(Progress& progress, std::ostream& error, bool final) {
 }
 
 void FinishBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
-    if (pipeline.runner.joinable())
-        pipeline.runner.join();
-    for (std::size_t i = 0; i < pipeline.results.size(); ++i)
-        WritePass(pipeline, output, pipeline.fitting[i], pipeline.results[i]);
+    WaitFitting(pipeline);
+    for (std::size_t i = 0; i < pipeline.results.size() && !pipeline.failed; ++i)
+        if (!WritePass(pipeline, output, pipeline.fitting[i], pipeline.results[i]))
+            break;
     progress.done += static_cast<int64_t>(pipeline.fitting.size());
     pipeline.fitting.clear();
     pipeline.results.clear();
@@ -80,23 +119,48 @@ void FinishBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
 
 void StartBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
     FinishBatch(pipeline, output, progress);
-    pipeline.fitting.swap(pipeline.reading);
-    if (pipeline.threads == 1) {
-        FitBatch(pipeline.fitting, pipeline.results, pipeline.fit, pipeline.formatting, 1);
+    if (pipeline.failed) {
+        pipeline.reading.clear();
         return;
     }
-    pipeline.runner =
-        std::thread(FitBatch, std::cref(pipeline.fitting), std::ref(pipeline.results),
-                    std::cref(pipeline.fit), std::cref(pipeline.formatting), pipeline.threads);
+    pipeline.fitting.swap(pipeline.reading);
+    StartFitting(pipeline, pipeline.fitting, pipeline.results);
 }
 
 void WriteJoined(Pipeline& pipeline, FitOutput& output) {
-    for (const std::string& key : pipeline.joining.objects) {
-        const auto& [passes, results] = pipeline.joining.held[key];
-        const JoinedPasses joined = JoinPasses(passes, results);
-        WriteOutput(output,
-                    Format(joined.combined, joined.result, output.formatting, joined.parts));
+    const std::vector<std::string>& objects = pipeline.joining.objects;
+    std::vector<PassOutput> joined;
+    for (std::size_t first = 0; first < objects.size() && !pipeline.failed;
+         first += JOIN_BATCH_OBJECTS) {
+        const std::size_t count = std::min(JOIN_BATCH_OBJECTS, objects.size() - first);
+        joined.assign(count, PassOutput{});
+        const auto join = [&](std::size_t i) {
+            const auto& [passes, results] = pipeline.joining.held.at(objects[first + i]);
+            const JoinedPasses together = JoinPasses(passes, results);
+            joined[i] =
+                Format(together.combined, together.result, output.formatting, together.parts);
+        };
+        if (pipeline.threads <= 1) {
+            for (std::size_t i = 0; i < count; ++i)
+                join(i);
+        } else {
+            if (pipeline.pool.workers.empty())
+                StartWorkers(pipeline.pool, pipeline.threads);
+            StartTasks(pipeline.pool, count, join);
+            WaitTasks(pipeline.pool);
+        }
+        for (const PassOutput& one : joined)
+            if (!WriteChecked(pipeline, output, one))
+                break;
     }
     pipeline.joining.held.clear();
     pipeline.joining.objects.clear();
+}
+
+bool FlushWritten(Pipeline& pipeline, FitOutput& output) {
+    errno = 0;
+    output.out->flush();
+    if (output.formatting.elementLines)
+        output.tle.flush();
+    return Written(pipeline, output);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/fit_output.h"
+#include "commands/work_pool.h"
 #include "fit/fit_pass.h"
 #include "fit/passes.h"
 
@@ -9,7 +10,6 @@
 #include <iosfwd>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,7 +35,8 @@ struct JoinHolding {
     std::map<std::string, std::pair<std::vector<Pass>, std::vector<PassResult>>> held;
 };
 
-// Passes fitted on worker threads while the next batch is read.
+// Passes fitted on one pool of worker threads, started once for the run, while the next batch
+// is read on the calling thread.
 struct Pipeline {
     FitOptions fit;
     int threads = 1;
@@ -43,17 +44,24 @@ struct Pipeline {
     Formatting formatting;
     std::vector<Pass> fitting;
     std::vector<PassOutput> results;
-    std::thread runner;
+    bool running = false; // the batch `fitting` is on the pool
     JoinHolding joining;
+    bool failed = false; // a write failed: nothing more is fitted or written
+    WorkPool pool;       // last: its workers end before what they work on goes
 };
 
-// Waits for the batch being fitted, then starts fitting the passes read (on `threads` threads
-// beside this one, or on this one alone for one thread); their results are written by the
-// next FinishBatch.
+// Waits for the batch being fitted, then starts fitting the passes read (on `threads` workers,
+// or on this thread alone for one thread); their results are written by the next FinishBatch.
 void StartBatch(Pipeline& pipeline, FitOutput& output, Progress& progress);
 
-// Waits for the batch being fitted and writes its results in order (with --join, holds them).
+// Waits for the batch being fitted and writes its results in order (with --join, holds them);
+// at the first write that fails, says why on the error stream and sets `pipeline.failed`.
 void FinishBatch(Pipeline& pipeline, FitOutput& output, Progress& progress);
 
-// With --join, each object's passes fitted together and written, in the order of its first.
+// With --join, each object's passes fitted together (objects in parallel) and written, in the
+// order of its first; stops at the first failed write as FinishBatch does.
 void WriteJoined(Pipeline& pipeline, FitOutput& output);
+
+// Flushes the results and says why on the error stream when they, or the element lines, could
+// not be written. False then, with `pipeline.failed` set.
+[[nodiscard]] bool FlushWritten(Pipeline& pipeline, FitOutput& output);

@@ -16,18 +16,28 @@ namespace {
 // The progress line is worth showing from this much input on.
 const long long PROGRESS_INPUT_BYTES = 4LL << 20;
 
-// Reads every input in order; the passes go through the pipeline as they complete.
+// Thrown through the reading to end it at the first failed write.
+struct OutputFailed {};
+
+// Reads every input in order; the passes go through the pipeline as they complete. The reading
+// ends at the first failed write, whatever input is left.
 ReadCounts ReadAll(const FitRequest& request, const FitStreams& streams, StationTable& stations,
                    Pipeline& pipeline, FitOutput& output, Progress& progress) {
     PassGrouping grouping;
     grouping.gapMinutes = request.gapMinutes;
     ReadCounts counts;
-    ReadObservations(request.files, *streams.input, stations, *streams.error, counts,
-                     [&](Measurement&& m, const StationPosition& site) {
-                         AddMeasurement(grouping, std::move(m), site, pipeline.reading);
-                         if (pipeline.reading.size() >= BATCH_PASSES)
-                             StartBatch(pipeline, output, progress);
-                     });
+    try {
+        ReadObservations(request.files, *streams.input, stations, *streams.error, counts,
+                         [&](Measurement&& m, const StationPosition& site) {
+                             AddMeasurement(grouping, std::move(m), site, pipeline.reading);
+                             if (pipeline.reading.size() >= BATCH_PASSES)
+                                 StartBatch(pipeline, output, progress);
+                             if (pipeline.failed)
+                                 throw OutputFailed{};
+                         });
+    } catch (const OutputFailed&) {
+        return counts;
+    }
     CloseAllPasses(grouping, pipeline.reading);
     StartBatch(pipeline, output, progress);
     FinishBatch(pipeline, output, progress);
@@ -59,8 +69,11 @@ int RunFit(const FitRequest& request, const FitStreams& streams) {
     if (!request.json)
         *streams.output << TableHeading();
     const ReadCounts counts = ReadAll(request, streams, stations, pipeline, output, progress);
-    WriteJoined(pipeline, output);
+    if (!pipeline.failed)
+        WriteJoined(pipeline, output);
     ShowProgress(progress, *streams.error, true);
+    if (pipeline.failed || !FlushWritten(pipeline, output))
+        return FIT_USAGE_ERROR;
     const bool written = FinishOutput(output);
     if (counts.unreadable || !written)
         return FIT_USAGE_ERROR;
