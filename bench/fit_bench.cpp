@@ -2,6 +2,7 @@
 // with searched heights on one thread and several, and the peak memory of the program for
 // 10^4 and 10^6 passes streamed through a pipe.
 
+#include "child_peak.h"
 #include "commands/fit_command.h"
 #include "synthetic_lines.h"
 
@@ -106,7 +107,8 @@ BENCHMARK(BM_FitFile)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// Peak resident memory of `tarnex fit --heights` fed `passes` passes through a pipe.
+// Peak resident memory of `tarnex fit --heights` fed `passes` passes through a pipe: the
+// program's own, read as it exits (wait4's figure would carry this process's memory too).
 void BM_FitPeakMemory(benchmark::State& state) {
     const BenchFiles& files = Files();
     for (auto _ : state) {
@@ -115,8 +117,7 @@ void BM_FitPeakMemory(benchmark::State& state) {
             state.SkipWithError("no pipe");
             return;
         }
-        const pid_t child = fork();
-        if (child == 0) {
+        const pid_t child = StartWatched([&] {
             dup2(pipeEnds[0], STDIN_FILENO);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
@@ -125,21 +126,46 @@ void BM_FitPeakMemory(benchmark::State& state) {
                 dup2(fileno(null), STDOUT_FILENO);
             execl(TARNEX_BINARY, "tarnex", "fit", "--sites", files.stations.c_str(), "--heights",
                   "1000,1000", "--threads", "2", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        });
         close(pipeEnds[0]);
+        if (child < 0) {
+            close(pipeEnds[1]);
+            state.SkipWithError("the program could not be started");
+            return;
+        }
         std::FILE* in = fdopen(pipeEnds[1], "w");
         WritePasses(state.range(0), in);
         std::fclose(in);
-        int status = 0;
-        struct rusage usage {};
-        wait4(child, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        const ChildPeak peak = WaitWatched(child);
+        if (!WIFEXITED(peak.status) || WEXITSTATUS(peak.status) != 0)
             state.SkipWithError("the program did not solve every pass");
-        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_MB"] = static_cast<double>(peak.kilobytes) / 1024.0;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The peak memory the benchmark above would give `/bin/true` started from this process holding
+// 100 MB: the program's own (true_MB, about 1 MB) against wait4's ru_maxrss (wait4_MB, the
+// 100 MB of this process and more).
+void BM_PeakMemoryOfTrue(benchmark::State& state) {
+    std::vector<char> held(100 << 20, 1);
+    for (auto _ : state) {
+        const ChildPeak peak = WaitWatched(
+            StartWatched([] { execl("/bin/true", "true", static_cast<char*>(nullptr)); }));
+        state.counters["true_MB"] = static_cast<double>(peak.kilobytes) / 1024.0;
+        const pid_t child = fork();
+        if (child == 0) {
+            execl("/bin/true", "true", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        state.counters["wait4_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    benchmark::DoNotOptimize(held.data());
+}
+BENCHMARK(BM_PeakMemoryOfTrue)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FitPeakMemory)
     ->Arg(10000)
     ->Arg(1000000)
