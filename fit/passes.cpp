@@ -52,7 +52,38 @@ void Close(PassGrouping& grouping, OpenPass& slot) {
     if (slot.closed)
         return;
     slot.closed = true;
-    grouping.openByKey.erase(slot.key);
+    const auto found = grouping.openByKey.find(slot.key);
+    if (found == grouping.openByKey.end())
+        return;
+    std::vector<int64_t>& sequences = found->second;
+    sequences.erase(std::find(sequences.begin(), sequences.end(), slot.pass.sequence));
+    if (sequences.empty())
+        grouping.openByKey.erase(found);
+}
+
+OpenPass& SlotOf(PassGrouping& grouping, int64_t sequence) {
+    return grouping.open[static_cast<std::size_t>(sequence - grouping.open.front().pass.sequence)];
+}
+
+bool WithinGap(const PassGrouping& grouping, const OpenPass& slot, double minutes) {
+    return minutes >= slot.firstMinutes - grouping.gapMinutes &&
+           minutes <= slot.lastMinutes + grouping.gapMinutes;
+}
+
+// Moves the measurements of `later` into `slot`, whose span now comes within the gap of it;
+// `later` closes and leaves empty.
+void Merge(PassGrouping& grouping, OpenPass& slot, OpenPass& later) {
+    for (std::size_t i = 0; i < later.pass.measurements.size(); ++i) {
+        slot.pass.measurements.push_back(std::move(later.pass.measurements[i]));
+        slot.minutes.push_back(later.minutes[i]);
+    }
+    slot.firstMinutes = std::min(slot.firstMinutes, later.firstMinutes);
+    slot.lastMinutes = std::max(slot.lastMinutes, later.lastMinutes);
+    slot.lastLine = std::max(slot.lastLine, later.lastLine);
+    Close(grouping, later);
+    later.merged = true;
+    later.pass.measurements.clear();
+    later.minutes.clear();
 }
 
 // Whether an open pass can take no more: quiet while the input's time has left its span, or
@@ -72,8 +103,10 @@ void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
             Close(grouping, front);
         if (!front.closed)
             return;
-        FinishPass(front);
-        ready.push_back(std::move(front.pass));
+        if (!front.merged) {
+            FinishPass(front);
+            ready.push_back(std::move(front.pass));
+        }
         grouping.open.pop_front();
     }
 }
@@ -87,19 +120,31 @@ void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition
     grouping.latestMinutes = minutes;
     const auto found = grouping.openByKey.find(KeyOf(grouping, m));
     if (found != grouping.openByKey.end()) {
-        const int64_t first = grouping.open.front().pass.sequence;
-        OpenPass& slot = grouping.open[static_cast<std::size_t>(found->second - first)];
-        if (minutes >= slot.firstMinutes - grouping.gapMinutes &&
-            minutes <= slot.lastMinutes + grouping.gapMinutes) {
-            slot.pass.measurements.push_back(std::move(m));
-            slot.minutes.push_back(minutes);
-            slot.firstMinutes = std::min(slot.firstMinutes, minutes);
-            slot.lastMinutes = std::max(slot.lastMinutes, minutes);
-            slot.lastLine = grouping.measurementsRead;
+        // The oldest open pass of the key within the gap takes it; any later one that is now
+        // within the gap of that pass's span joins it.
+        std::vector<int64_t>& sequences = found->second; // never emptied here: the taker stays
+        OpenPass* taker = nullptr;
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            OpenPass& slot = SlotOf(grouping, sequences[i]);
+            if (taker == nullptr) {
+                if (!WithinGap(grouping, slot, minutes))
+                    continue;
+                taker = &slot;
+                slot.pass.measurements.push_back(std::move(m));
+                slot.minutes.push_back(minutes);
+                slot.firstMinutes = std::min(slot.firstMinutes, minutes);
+                slot.lastMinutes = std::max(slot.lastMinutes, minutes);
+                slot.lastLine = grouping.measurementsRead;
+            } else if (slot.firstMinutes <= taker->lastMinutes + grouping.gapMinutes &&
+                       slot.lastMinutes >= taker->firstMinutes - grouping.gapMinutes) {
+                Merge(grouping, *taker, slot); // takes it out of `sequences`
+                --i;
+            }
+        }
+        if (taker != nullptr) {
             ReleaseFront(grouping, ready);
             return;
         }
-        Close(grouping, slot);
     }
     OpenPass slot;
     slot.pass.object = m.object;
@@ -116,7 +161,7 @@ void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition
     slot.lastMinutes = minutes;
     slot.lastLine = grouping.measurementsRead;
     slot.key = grouping.key;
-    grouping.openByKey[slot.key] = slot.pass.sequence;
+    grouping.openByKey[slot.key].push_back(slot.pass.sequence);
     grouping.open.push_back(std::move(slot));
     ReleaseFront(grouping, ready);
 }

@@ -35,14 +35,18 @@ struct OpenPass {
     std::vector<double> minutes; // MinutesOf each measurement, in the order taken
     int64_t lastLine = 0;        // count of measurements read when it last took one
     bool closed = false;
+    bool merged = false; // its measurements went to an earlier pass of its key: it leaves empty
 };
 
-// Passes being gathered from a stream of measurements. A pass closes when a measurement of its
-// object and station lies more than the gap outside its time span, at the end of the input,
-// and, so that it is not held for ever, once it has taken none of the last `quietLines`
-// measurements while the input has moved on by more than the gap from its span (observations
-// kept in time order), or none of the last `staleLines` whatever their times (observations in
-// any order). Passes leave in the order of their first lines, so only the passes begun in that
+// Passes being gathered from a stream of measurements. A measurement joins the open pass of its
+// object and station whose time span it lies within the gap of, and starts a new one when there
+// is none, so two passes of one object and station may be open at once with their lines
+// interleaved; a measurement within the gap of two such passes makes them one. A pass closes at
+// the end of the input and, so that it is not held for ever, once it has taken none of the last
+// `quietLines` measurements while the input has moved on by more than the gap from its span
+// (observations kept in time order), or none of the last `staleLines` whatever their times
+// (observations in any order): lines of a pass are gathered however they are interleaved within
+// that window. Passes leave in the order of their first lines, so only the passes begun in that
 // window (and the closed ones behind a pass still open) are held: memory does not grow with
 // the input.
 struct PassGrouping {
@@ -50,7 +54,8 @@ struct PassGrouping {
     int64_t quietLines = 256;   // measurements after which a pass the input's time has left closes
     int64_t staleLines = 16384; // measurements after which any pass closes
     std::deque<OpenPass> open;  // by sequence; front().pass.sequence is the oldest
-    std::unordered_map<std::string, int64_t> openByKey; // object, designator, station -> sequence
+    // object, designator, station -> the sequences of its open passes, oldest first
+    std::unordered_map<std::string, std::vector<int64_t>> openByKey;
     int64_t nextSequence = 0;
     int64_t measurementsRead = 0;
     double latestMinutes = 0; // MinutesOf the measurement read last

@@ -88,6 +88,15 @@ TEST(AddMeasurement, SplitsAtGapsAndKeepsObjectsAndStationsApart) {
          {At("1", "A", 0, 0), At("2", "A", 0, 1), At("2", "A", 20, 0), At("1", "A", 0, 2)},
          5,
          {"1@A:0,2,", "2@A:1,", "2@A:1200,"}},
+        {"a pass whose lines are interleaved with another pass of its object and station",
+         {At("1", "A", 0, 0), At("1", "A", 0, 10), At("1", "A", 40, 0), At("1", "A", 40, 10),
+          At("1", "A", 0, 20), At("1", "A", 0, 30), At("1", "A", 40, 20)},
+         5,
+         {"1@A:0,10,20,30,", "1@A:2400,2410,2420,"}},
+        {"a line within the gap of two passes makes them one",
+         {At("1", "A", 0, 0), At("1", "A", 8, 0), At("2", "A", 9, 0), At("1", "A", 4, 0)},
+         5,
+         {"1@A:0,240,480,", "2@A:540,"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Group(c.stream, c.gapMinutes), c.want) << c.about;
