@@ -1,15 +1,21 @@
 #include "commands/fit_command.h"
 
+#include "entry/checks.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <ostream>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
 
-// The two heights of "H1,H2", km, each above 0 and at most 10^6; none when the text is not that.
+// The two heights of "H1,H2", km, each in the observation form's range of heights (whole km
+// from LOWEST_HEIGHT_KM to HIGHEST_HEIGHT_KM); none when the text is not that.
 std::vector<double> ReadHeights(const std::string& text) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos)
@@ -23,7 +29,8 @@ std::vector<double> ReadHeights(const std::string& text) {
         } catch (const std::logic_error&) { // no number, or one out of range
             return {};
         }
-        if (used != part.size() || !(value > 0 && value <= 1e6))
+        if (used != part.size() ||
+            !(std::floor(value) >= LOWEST_HEIGHT_KM && std::floor(value) <= HIGHEST_HEIGHT_KM))
             return {};
         heights.push_back(value);
     }
@@ -33,8 +40,11 @@ std::vector<double> ReadHeights(const std::string& text) {
 CLI::Validator HeightsValidator() {
     return CLI::Validator(
         [](const std::string& text) {
-            return ReadHeights(text).empty() ? std::string("give two heights in km as H1,H2")
-                                             : std::string();
+            return ReadHeights(text).empty()
+                       ? "give two heights in km as H1,H2, each from " +
+                             std::to_string(static_cast<int>(LOWEST_HEIGHT_KM)) + " to " +
+                             std::to_string(static_cast<int>(HIGHEST_HEIGHT_KM))
+                       : std::string();
         },
         "H1,H2");
 }
@@ -55,7 +65,8 @@ CLI::Validator PositiveValidator(const std::string& unit) {
             if (used == text.size() && used > 0 && value > 0 && whole &&
                 value <= (threads ? 1024 : 1e9))
                 return std::string();
-            return "give a number of " + unit + (threads ? " from 1 to 1024" : " above 0");
+            return "give a number of " + unit +
+                   (threads ? " from 1 to 1024" : " above 0 and at most 1000000000");
         },
         unit == "threads" ? "N" : "MINUTES");
 }
@@ -85,6 +96,33 @@ CLI::Validator DragValidator() {
             return std::string("give fit, zero or a drag term B* from -1 to 1 per Earth radius");
         },
         "fit|zero|VALUE");
+}
+
+// Why the element-line file `request.tleFile` cannot be written, or "" when it can: a name is
+// needed, "-" is not standard output here, and an input file would be read while it grows.
+std::string TleFileProblem(const FitRequest& request) {
+    if (request.tleFile.empty())
+        return "--tle: give the name of a file";
+    if (request.tleFile == "-")
+        return "--tle -: the element lines go to a file, not to standard output";
+    for (const std::string& file : request.files) {
+        std::error_code failure;
+        if (file == request.tleFile || std::filesystem::equivalent(file, request.tleFile, failure))
+            return "--tle " + request.tleFile + ": is also an observation file";
+    }
+    for (const std::string& file : {request.sitesFile, request.siteFile, request.updateFile}) {
+        std::error_code failure;
+        if (!file.empty() && (file == request.tleFile ||
+                              std::filesystem::equivalent(file, request.tleFile, failure)))
+            return "--tle " + request.tleFile + ": is also an input of the fit";
+    }
+    return "";
+}
+
+// Whether the observations come from standard input: no file, or "-".
+bool ReadsStandardInput(const FitRequest& request) {
+    return request.files.empty() ||
+           std::find(request.files.begin(), request.files.end(), "-") != request.files.end();
 }
 
 } // namespace
@@ -145,6 +183,13 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
     request.tleStyle =
         tleStyle == "tarnex" ? ElementLineStyle::Tarnex : ElementLineStyle::Published;
     request.drag = DragOf(bstarText);
+    if (app.count("--tle") > 0) {
+        const std::string problem = TleFileProblem(request);
+        if (!problem.empty()) {
+            *streams.error << "tarnex fit: " << problem << "\n";
+            return FIT_USAGE_ERROR;
+        }
+    }
     return -1;
 }
 
@@ -153,5 +198,9 @@ int RunFitCommand(const std::vector<std::string>& arguments, const FitStreams& s
     const int parsed = ReadFitOptions(arguments, streams, request);
     if (parsed >= 0)
         return parsed;
+    // Without a file on a terminal the command would seem to hang: say what it waits for.
+    if (streams.inputIsTerminal && ReadsStandardInput(request))
+        *streams.error << "tarnex fit: reading observations from standard input (end with "
+                          "Ctrl+D)\n";
     return RunFit(request, streams);
 }

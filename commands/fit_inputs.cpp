@@ -1,5 +1,6 @@
 #include "commands/fit_inputs.h"
 
+#include "observations/input_lines.h"
 #include "observations/line_reader.h"
 #include "orbit/errors.h"
 #include "site/site_reader.h"
@@ -13,9 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Lines longer than this are none of the formats; the rest of such a line is not kept.
-const std::size_t MAX_LINE_LENGTH = 1024;
 
 // The position of the site file `path`, read by the one site-file reader of site/.
 bool LoadSiteFile(const std::string& path, StationTable& table, std::ostream& error) {
@@ -44,38 +42,21 @@ bool LoadSiteFile(const std::string& path, StationTable& table, std::ostream& er
     return true;
 }
 
-// The next line of `buffer` without its line end (LF, or CR LF); false at the end. A line
-// longer than MAX_LINE_LENGTH is cut there and `tooLong` set.
-bool NextLine(std::streambuf& buffer, std::string& line, bool& tooLong) {
-    line.clear();
-    tooLong = false;
-    int c = buffer.sbumpc();
-    if (c == std::char_traits<char>::eof())
-        return false;
-    while (c != std::char_traits<char>::eof() && c != '\n') {
-        if (line.size() < MAX_LINE_LENGTH)
-            line.push_back(static_cast<char>(c));
-        else
-            tooLong = true;
-        c = buffer.sbumpc();
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
-// Reads the lines of one input, `name` in messages.
+// Reads the lines of one input, `name` in messages. An input holding a NUL byte is no
+// observation file: it is refused after the lines before it.
 void ReadInput(std::istream& in, const std::string& name, StationTable& stations,
                std::ostream& error, ReadCounts& counts, const MeasurementSink& take) {
     ReaderState state;
     state.file = name;
-    std::string line;
-    bool tooLong = false;
-    while (NextLine(*in.rdbuf(), line, tooLong)) {
-        LineReading reading = ReadObservationLine(line, state); // counts the line
+    InputLine line;
+    while (NextInputLine(*in.rdbuf(), line)) {
+        if (line.kind == InputLineKind::NotText)
+            break;
+        const bool tooLong = line.kind == InputLineKind::TooLong;
+        LineReading reading = ReadObservationLine(line.text, state); // counts the line
         if (tooLong || reading.outcome == LineOutcome::Malformed) {
             error << name << ":" << state.lineNumber << ": "
-                  << (tooLong ? "line longer than 1024 characters" : reading.message) << "\n";
+                  << (tooLong ? std::string(LINE_TOO_LONG) : reading.message) << "\n";
             ++counts.skippedLines;
             continue;
         }
@@ -87,6 +68,10 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
             continue;
         }
         take(std::move(reading.measurement), site);
+    }
+    if (line.kind == InputLineKind::NotText) {
+        error << name << ":" << line.number << ": " << NOT_TEXT << "\n";
+        counts.unreadable = true;
     }
 }
 
@@ -108,6 +93,8 @@ bool LoadStations(const FitRequest& request, StationTable& table, std::ostream& 
     StationList stations = ReadStationList(in, request.sitesFile);
     for (const std::string& message : stations.messages)
         error << message << "\n";
+    if (stations.refused)
+        return false;
     table.list = std::move(stations.stations);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 
 namespace {
@@ -23,6 +24,14 @@ bool OpenTle(const FitRequest& request, FitOutput& output) {
     if (problem == "is a directory") {
         *output.error << "tarnex: " << request.tleFile << ": " << problem << "\n";
         return false;
+    }
+    {
+        // Lines appended to a last line without its end would be glued onto it.
+        std::ifstream existing(request.tleFile, std::ios::binary | std::ios::ate);
+        if (existing && existing.tellg() > 0) {
+            existing.seekg(-1, std::ios::end);
+            output.tleUnended = existing.get() != '\n';
+        }
     }
     output.tle.open(request.tleFile, std::ios::binary | std::ios::app);
     if (!output.tle) {
@@ -95,8 +104,12 @@ bool OpenOutput(const FitRequest& request, const FitStreams& streams, FitOutput&
 
 void WriteOutput(FitOutput& output, const PassOutput& pass) {
     *output.out << pass.text;
-    if (output.formatting.elementLines)
+    if (output.formatting.elementLines && !pass.elementLines.empty()) {
+        if (output.tleUnended)
+            output.tle << (output.formatting.tarnexStyle ? "\r\n" : "\n");
+        output.tleUnended = false;
         output.tle << pass.elementLines;
+    }
     *output.error << pass.problem;
     ++(pass.solved ? output.solved : output.unsolved);
 }

@@ -44,6 +44,7 @@ struct FitOutput {
     Formatting formatting;
     std::ofstream tle;
     std::string tlePath;
+    bool tleUnended = false; // the file's last line has no line end: one goes first
     int64_t solved = 0;
     int64_t unsolved = 0;
 };

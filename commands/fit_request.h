@@ -14,6 +14,7 @@ struct FitStreams {
     std::ostream* output = nullptr; // the table or the JSON lines
     std::ostream* error = nullptr;  // "FILE:LINE: what is wrong", warnings, progress
     bool errorIsTerminal = false;   // the progress line is shown only on a terminal
+    bool inputIsTerminal = false;   // the input is read from a terminal: a note says so
 };
 
 // Exit statuses of a fit.

@@ -53,13 +53,17 @@ void AppendSigmaCell(std::string& out, double sigma, double scale, int width, in
         AppendFixed(out, sigma * scale, width, decimals);
 }
 
+// The width of the object, station, points and arc columns with their blanks: where the outcome
+// starts.
+const std::size_t OUTCOME_COLUMN = 34;
+
 // Appends the line under a solved pass's row: its method (and the points dropped as outliers)
 // under the outcome, "1-sigma" under the epoch, and the uncertainty of each element under it.
 void AppendSigmaRow(std::string& row, const PassResult& result) {
     int dropped = 0;
     for (const PassPoint& p : result.points)
         dropped += p.used ? 0 : 1;
-    row.append(35, ' ');
+    row.append(OUTCOME_COLUMN, ' ');
     if (dropped > 0)
         AppendPadded(row, MethodName(result.method) + ", " + std::to_string(dropped) + " dropped",
                      30, true);
@@ -83,7 +87,7 @@ void AppendSigmaRow(std::string& row, const PassResult& result) {
 std::string PartsRow(const std::vector<PassSummary>& parts) {
     if (parts.empty())
         return "";
-    std::string row = std::string(35, ' ') + "passes:";
+    std::string row = std::string(OUTCOME_COLUMN, ' ') + "passes:";
     for (const PassSummary& part : parts)
         row += " " + part.station + " " + IsoTime(part.first) + " (" + std::to_string(part.points) +
                ")";

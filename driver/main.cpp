@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stderr);
         return 2;
     case CommandLineRequest::Fit: {
-        const FitStreams streams{&std::cin, &std::cout, &std::cerr, isatty(STDERR_FILENO) == 1};
+        const FitStreams streams{&std::cin, &std::cout, &std::cerr, isatty(STDERR_FILENO) == 1,
+                                 isatty(STDIN_FILENO) == 1};
         return RunFitCommand({arguments.begin() + 1, arguments.end()}, streams);
     }
     case CommandLineRequest::Predict:

@@ -233,7 +233,7 @@ std::string CheckHeightText(std::string& text, double& value, int16_t fieldCode)
         return MESSAGE_OK;
     }
     const double wholeKilometres = std::floor(value);
-    if (wholeKilometres < 200 || wholeKilometres > 99999)
+    if (wholeKilometres < LOWEST_HEIGHT_KM || wholeKilometres > HIGHEST_HEIGHT_KM)
         return name + " Out of Range";
     const std::string digits = std::to_string(static_cast<int32_t>(wholeKilometres));
     text = std::string(5 - digits.size(), ' ') + digits;

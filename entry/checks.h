@@ -21,6 +21,11 @@ inline constexpr int16_t CODE_AZIMUTH = 5;
 inline constexpr int16_t CODE_ALTITUDE = 1; // of the site, metres
 inline constexpr int16_t CODE_HEIGHT = 2;   // of the satellite, km
 
+// The satellite heights CheckHeightText accepts: whole km (the value cut) from the lowest to the
+// highest.
+inline constexpr double LOWEST_HEIGHT_KM = 200;
+inline constexpr double HIGHEST_HEIGHT_KM = 99999;
+
 // Latitude, declination, elevation, longitude or azimuth (CODE_*), in degrees. Removes the
 // text's leading blanks; on success the text becomes the normalised text (8 characters for
 // latitude, declination and elevation, 9 for longitude and azimuth) and `value` the degrees

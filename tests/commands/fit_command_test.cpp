@@ -22,12 +22,13 @@ struct CommandRun {
 };
 
 CommandRun RunFit(const std::vector<std::string>& arguments, const std::string& input = "",
-                  bool errorIsTerminal = false) {
+                  bool errorIsTerminal = false, bool inputIsTerminal = false) {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream error;
     CommandRun run;
-    run.status = RunFitCommand(arguments, FitStreams{&in, &out, &error, errorIsTerminal});
+    run.status =
+        RunFitCommand(arguments, FitStreams{&in, &out, &error, errorIsTerminal, inputIsTerminal});
     run.output = out.str();
     run.error = error.str();
     return run;
@@ -191,6 +192,34 @@ TEST(RunFitCommand, ReadsLineEndsOfBothKindsAndSkipsOverlongLines) {
     EXPECT_NE(run.output.find("6/6"), std::string::npos) << run.output;
 }
 
+// A lone CR ends a line too, a line of exactly 1024 characters is taken with CR LF as with LF,
+// and a file holding a NUL byte is refused after the lines before it.
+TEST(RunFitCommand, ReadsCarriageReturnLinesAndRefusesBinaryFiles) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    std::string input;
+    for (std::size_t i = 0; i < 6; ++i)
+        input += TWO_PASSES.substr(74 * i, 73) + "\r";
+    const CommandRun lone = RunFit({"--sites", stations}, input);
+    EXPECT_EQ(lone.status, FIT_ALL_SOLVED) << lone.error;
+    EXPECT_NE(lone.output.find("6/6"), std::string::npos) << lone.output;
+    for (const char* end : {"\n", "\r\n"}) {
+        const CommandRun run =
+            RunFit({"--sites", stations}, std::string(1024, 'x') + end + TWO_PASSES);
+        EXPECT_EQ(run.error.find("line longer"), std::string::npos) << run.error;
+        EXPECT_NE(run.error.find("-:1: "), std::string::npos) << run.error;
+        EXPECT_NE(run.output.find("6/6"), std::string::npos) << run.output;
+    }
+    const std::string binary = folder.Write(
+        "night.iod", TWO_PASSES.substr(0, 74) + std::string("ab\0cd\n", 6) + TWO_PASSES);
+    const CommandRun refused = RunFit({"--sites", stations, binary});
+    EXPECT_EQ(refused.status, FIT_USAGE_ERROR);
+    EXPECT_NE(refused.error.find("night.iod:2: a NUL byte: not a text file"), std::string::npos)
+        << refused.error;
+    const std::string binaryList = folder.Write("binary.sites", std::string("0433\0\n", 6));
+    EXPECT_EQ(RunFit({"--sites", binaryList, binary}).status, FIT_USAGE_ERROR);
+}
+
 TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
     Folder folder;
     const std::string stations = folder.Write("sites.txt", STATIONS);
@@ -206,8 +235,16 @@ TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
         {{"--heights", "500,x"}, "heights"},
         {{"--heights", "500,600,700", file}, "heights"},
         {{"--heights", "0,600", file}, "heights"},
+        // The observation form's heights: whole km from 200 to 99999.
+        {{"--heights", "199.9,600", file}, "each from 200 to 99999"},
+        {{"--heights", "500,100000", file}, "each from 200 to 99999"},
         {{"--threads", "0", file}, "threads"},
-        {{"--gap", "-1", file}, "gap"},
+        {{"--gap", "-1", file}, "above 0 and at most 1000000000"},
+        {{"--gap", "2e9", file}, "above 0 and at most 1000000000"},
+        {{"--sites", stations, "--tle", "", file}, "--tle: give the name of a file"},
+        {{"--sites", stations, "--tle", "-", file}, "not to standard output"},
+        {{"--sites", stations, "--tle", file, file}, "is also an observation file"},
+        {{"--sites", stations, "--tle", stations, file}, "is also an input of the fit"},
         {{"--tle-style", "fancy", file}, "tle-style"},
         {{"--sites", missing, file}, "missing.iod: No such file or directory"},
         {{"--sites", folder.path.string(), file}, "is a directory"},
@@ -219,8 +256,12 @@ TEST(RunFitCommand, RefusesBadOptionsAndUnreadableFilesWithStatus2) {
         EXPECT_EQ(run.status, FIT_USAGE_ERROR) << c.arguments[0];
         EXPECT_NE(run.error.find(c.message), std::string::npos) << c.arguments[0] << run.error;
     }
-    // Heights followed by a file: two values, then the file.
+    // Heights followed by a file: two values, then the file; the range's ends are taken.
     EXPECT_EQ(RunFit({"--sites", stations, "--heights", "500,600", file}).status, FIT_ALL_SOLVED);
+    EXPECT_EQ(RunFit({"--sites", stations, "--heights", "200,99999.5", file}).status,
+              FIT_ALL_SOLVED);
+    // Nothing was written by the refused runs: no file named "-" or "".
+    EXPECT_FALSE(std::filesystem::exists("-"));
     // A file that cannot be read does not keep the others from being fitted.
     const CommandRun run = RunFit({"--sites", stations, missing, file});
     EXPECT_NE(run.output.find("solved"), std::string::npos) << run.output;
@@ -240,6 +281,51 @@ TEST(RunFitCommand, TakesTheSiteFileForStationsNotInTheList) {
     const CommandRun refused = RunFit({"--site", binary, file});
     EXPECT_EQ(refused.status, FIT_USAGE_ERROR);
     EXPECT_NE(refused.error.find("BAD.SIT: not a site file"), std::string::npos) << refused.error;
+}
+
+// Element lines appended to a file whose last line has no end start on a line of their own.
+TEST(RunFitCommand, AppendsElementLinesOnANewLine) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write("night.iod", TWO_PASSES);
+    for (const char* style : {"published", "tarnex"}) {
+        const std::string tle = folder.Write(std::string("kept.") + style, "kept line");
+        const CommandRun run =
+            RunFit({"--sites", stations, "--tle", tle, "--tle-style", style, file});
+        EXPECT_EQ(run.status, FIT_ALL_SOLVED) << run.error;
+        std::ifstream in(tle, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const std::string end = std::string(style) == "tarnex" ? "\r\n" : "\n";
+        ASSERT_GT(text.size(), 9 + end.size()) << style;
+        EXPECT_EQ(text.substr(0, 9 + end.size()), "kept line" + end) << style;
+        EXPECT_NE(text[9 + end.size()], '\n') << style;
+    }
+    // A file already ended gets no blank line.
+    const std::string ended = folder.Write("ended.tle", "kept line\n");
+    ASSERT_EQ(RunFit({"--sites", stations, "--tle", ended, file}).status, FIT_ALL_SOLVED);
+    std::ifstream in(ended, std::ios::binary);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "kept line");
+    EXPECT_FALSE(second.empty());
+}
+
+// Reading a terminal, the command says that it waits for observations and how to end them.
+TEST(RunFitCommand, SaysItReadsATerminal) {
+    Folder folder;
+    const std::string stations = folder.Write("sites.txt", STATIONS);
+    const std::string file = folder.Write("night.iod", TWO_PASSES);
+    const std::string note = "reading observations from standard input (end with Ctrl+D)";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--sites", stations}, {"--sites", stations, file, "-"}}) {
+        const CommandRun run = RunFit(arguments, TWO_PASSES, false, true);
+        EXPECT_NE(run.error.find(note), std::string::npos) << run.error;
+        EXPECT_EQ(RunFit(arguments, TWO_PASSES).error.find(note), std::string::npos);
+    }
+    EXPECT_EQ(RunFit({"--sites", stations, file}, "", false, true).error.find(note),
+              std::string::npos);
 }
 
 TEST(RunFitCommand, HelpListsTheOptions) {

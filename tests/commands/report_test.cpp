@@ -47,10 +47,14 @@ TEST(TableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
     const ElementSigma sigma = {0.001 * PI / 720.0, NOT_FITTED, 0.0123 * degree,
                                 0.5 * degree,       NOT_FITTED, 400 * degree};
     const std::string row = TableRow(PassOfThree(), SolvedWith(sigma, FitMethod::Circular));
+    const std::string first = row.substr(0, row.find('\n'));
     const std::string second = row.substr(row.find('\n') + 1);
-    // The columns as in the row above: 35 of object, station, points and arc; the outcome's 30
+    // The method starts where the outcome does, "1-sigma" where the epoch does.
+    EXPECT_EQ(second.find("circular"), first.find("solved"));
+    EXPECT_EQ(second.find("1-sigma"), first.find("20"));
+    // The columns as in the row above: 34 of object, station, points and arc; the outcome's 30
     // and the epoch's 24, each with a blank after; then the elements' 12, 9 and 8 each.
-    EXPECT_EQ(second, std::string(35, ' ') + "circular, 1 dropped" + std::string(11 + 1, ' ') +
+    EXPECT_EQ(second, std::string(34, ' ') + "circular, 1 dropped" + std::string(11 + 1, ' ') +
                           "1-sigma" + std::string(17 + 1, ' ') + "  0.00100000" + " " +
                           "        -" + " " + "  0.0123" + " " + "  0.5000" + " " + "       -" +
                           " " + "    >180" + "\n");
