@@ -16,7 +16,8 @@ struct BodyPeriodics {
     double e = 0, i = 0, l = 0, gh = 0, h = 0;
 };
 
-BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate, double ze, double minutes) {
+[[gnu::always_inline]] inline BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate,
+                                                      double ze, double minutes) {
     const double zm = t.meanAnomaly + rate * minutes;
     const SinCos m = SinCosOf(zm);
     const SinCos f = Turned(m, zm, 2.0 * ze * m.sin); // f = M + 2 e sin M

@@ -217,9 +217,13 @@ ShortPeriodState(const SinCos& e, const OrbitShape& shape, double nm, double nod
                            {(mvt * ux + rvdot * vx) * KM_PER_SECOND,
                             (mvt * uy + rvdot * vy) * KM_PER_SECOND,
                             (mvt * uz + rvdot * vz) * KM_PER_SECOND}};
+    // x - x is 0 for a finite x and NaN otherwise: one test for the six numbers.
+    double finite = 0.0;
     for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(result.position[i]) || !std::isfinite(result.velocity[i]))
-            return ModelError::NotFinite;
+        finite +=
+            (result.position[i] - result.position[i]) + (result.velocity[i] - result.velocity[i]);
+    if (finite != 0.0)
+        return ModelError::NotFinite;
     state = result;
     return mrt < 1.0 ? ModelError::Decayed : ModelError::None;
 }
@@ -267,7 +271,7 @@ ModelError PropagateNearEarth(const ModelRecord& record, double t, TemeState& st
     const NearEarthTerms& n = record.nearEarth;
     const double xmdf = n.meanAnomaly + n.meanAnomalyRate * t;
     const double argpdf = n.argPerigee + n.argPerigeeRate * t;
-    const double node = ReducedAngle(n.raan + n.raanRate * t + n.raanDrag * t * t);
+    const double node = n.raan + n.raanRate * t + n.raanDrag * t * t;
     const SinCos mdf = SinCosOf(xmdf);
     const SinCos pdf = SinCosOf(argpdf);
     const SinCos sinCosNode = SinCosOf(node);
