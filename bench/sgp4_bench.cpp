@@ -34,31 +34,35 @@ const char* DEEP_SPACE_SETS =
 
 const int TIMES = 1440; // minutes 0 .. 1439
 
-// The prepared sets. satellite.js carries its resonance integration from call to call (times
-// in order take a step at each 720 minutes crossed, and start again at the epoch when the
-// time goes back); ours keeps the states of the day's steps (StoreResonanceStates), as a
-// caller that propagates a set many times does, so that both integrate each step of the day
-// once and not at every call.
-std::vector<ModelRecord> Records(const char* text) {
+// The prepared sets, with the resonance states kept from `firstMinute` for a day when
+// `keepStates`. satellite.js carries its resonance integration from call to call (times in
+// order take a step at each 720 minutes crossed, and start again at the epoch when the time
+// goes back); ours keeps the states of the day's steps (StoreResonanceStates), as a caller
+// that propagates a set many times does, so that both integrate each step of the day once and
+// not at every call.
+std::vector<ModelRecord> Records(const char* text, double firstMinute = 0.0,
+                                 bool keepStates = true) {
     std::istringstream in(text);
     std::vector<ModelRecord> records;
     for (const ElementSetEntry& entry : ReadElementSets(in, "benchmark").entries) {
         ModelRecord record;
         if (PrepareModel(entry.elements, record) != ModelError::None)
             continue;
-        StoreResonanceStates(record, 0.0, TIMES - 1);
+        if (keepStates)
+            StoreResonanceStates(record, firstMinute, firstMinute + TIMES - 1);
         records.push_back(record);
     }
     return records;
 }
 
-// One pass over the sets and times; the sum of the x positions keeps the calls.
-double PropagateAll(const std::vector<ModelRecord>& records) {
+// One pass over the sets and the day's minutes from `firstMinute`; the sum of the x positions
+// keeps the calls.
+double PropagateAll(const std::vector<ModelRecord>& records, double firstMinute = 0.0) {
     double sum = 0;
     for (const ModelRecord& record : records)
         for (int i = 0; i < TIMES; ++i) {
             TemeState state;
-            if (Propagate(record, static_cast<double>(i), state) == ModelError::None)
+            if (Propagate(record, firstMinute + i, state) == ModelError::None)
                 sum += state.position[0];
         }
     return sum;
@@ -80,18 +84,29 @@ void BM_Sdp4DeepSpace(benchmark::State& state) {
 }
 BENCHMARK(BM_Sdp4DeepSpace);
 
-// Nanoseconds a call of ours: the best of five rounds of `rounds` passes, as the node script
-// takes the best of five.
-double OursPerCall(const std::vector<ModelRecord>& records, int rounds) {
+// SDP4 on the twentieth day after the epochs: each call integrating the resonance from the
+// epoch (40 steps; argument 0), or from the states kept for the day (argument 1).
+void BM_Sdp4TwentyDaysOn(benchmark::State& state) {
+    const double firstMinute = 20.0 * TIMES;
+    const std::vector<ModelRecord> records =
+        Records(DEEP_SPACE_SETS, firstMinute, state.range(0) == 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PropagateAll(records, firstMinute));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()) * TIMES);
+}
+BENCHMARK(BM_Sdp4TwentyDaysOn)->Arg(0)->Arg(1);
+
+// Nanoseconds a call of ours: the quickest of `passes` single passes, as the node script
+// takes the quickest of its passes. On a machine shared with other work the quickest pass is
+// the one least disturbed, on both sides alike.
+double OursPerCall(const std::vector<ModelRecord>& records, int passes) {
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int pass = 0; pass < passes; ++pass) {
         const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < rounds; ++k)
-            benchmark::DoNotOptimize(PropagateAll(records));
+        benchmark::DoNotOptimize(PropagateAll(records));
         const std::chrono::duration<double, std::nano> elapsed =
             std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count() / (static_cast<double>(rounds) * TIMES *
-                                                 static_cast<double>(records.size())));
+        best = std::min(best, elapsed.count() / (TIMES * static_cast<double>(records.size())));
     }
     return best;
 }
@@ -107,11 +122,12 @@ std::string JsonPairs(const char* text) {
     return json + "]";
 }
 
-// Runs the node script; false with `output` saying why when node or satellite.js cannot run.
-bool RunSatelliteJs(int calls, double& nearNs, double& deepNs, std::string& output) {
+// Runs the node script for `passes` passes; false with `output` saying why when node or
+// satellite.js cannot run.
+bool RunSatelliteJs(int passes, double& nearNs, double& deepNs, std::string& output) {
     const std::string input = "{\"near\":" + JsonPairs(NEAR_EARTH_SETS) +
                               ",\"deep\":" + JsonPairs(DEEP_SPACE_SETS) +
-                              ",\"calls\":" + std::to_string(calls) + "}";
+                              ",\"passes\":" + std::to_string(passes) + "}";
     const std::string command =
         "node '" TARNEX_SOURCE_DIR "/bench/sgp4_satellite.mjs' '" + input + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -127,21 +143,32 @@ bool RunSatelliteJs(int calls, double& nearNs, double& deepNs, std::string& outp
            std::sscanf(output.c_str(), "{\"near\":%lf,\"deep\":%lf}", &nearNs, &deepNs) == 2;
 }
 
+// The ratio of satellite.js's time a call to ours. The two sides run in turn three times, and
+// each keeps its quickest pass, so that a spell of load on the machine falls on both.
 void BM_AgainstSatelliteJs(benchmark::State& state) {
     const std::vector<ModelRecord> nearRecords = Records(NEAR_EARTH_SETS);
     const std::vector<ModelRecord> deepRecords = Records(DEEP_SPACE_SETS);
-    const int rounds = 50;
+    const int passes = 300;
     for (auto _ : state) {
-        double nearJs = 0;
-        double deepJs = 0;
-        std::string output;
-        if (!RunSatelliteJs(rounds * TIMES, nearJs, deepJs, output)) {
-            state.SkipWithError(
-                ("node or satellite.js cannot run (make bench installs them): " + output).c_str());
-            return;
+        double nearJs = 1e300;
+        double deepJs = 1e300;
+        double nearOurs = 1e300;
+        double deepOurs = 1e300;
+        for (int turn = 0; turn < 3; ++turn) {
+            double nearTurn = 0;
+            double deepTurn = 0;
+            std::string output;
+            if (!RunSatelliteJs(passes, nearTurn, deepTurn, output)) {
+                state.SkipWithError(
+                    ("node or satellite.js cannot run (make bench installs them): " + output)
+                        .c_str());
+                return;
+            }
+            nearJs = std::min(nearJs, nearTurn);
+            deepJs = std::min(deepJs, deepTurn);
+            nearOurs = std::min(nearOurs, OursPerCall(nearRecords, passes));
+            deepOurs = std::min(deepOurs, OursPerCall(deepRecords, passes));
         }
-        const double nearOurs = OursPerCall(nearRecords, rounds);
-        const double deepOurs = OursPerCall(deepRecords, rounds);
         state.counters["sgp4_ns"] = nearOurs;
         state.counters["sgp4_satellite_js_ns"] = nearJs;
         state.counters["sgp4_ratio"] = nearJs / nearOurs;
