@@ -110,7 +110,9 @@ std::string TleFileProblem(const FitRequest& request) {
         if (file == request.tleFile || std::filesystem::equivalent(file, request.tleFile, failure))
             return "--tle " + request.tleFile + ": is also an observation file";
     }
-    for (const std::string& file : {request.sitesFile, request.siteFile, request.updateFile}) {
+    std::vector<std::string> inputs = {request.sitesFile, request.siteFile, request.updateFile};
+    inputs.insert(inputs.end(), request.catalogFiles.begin(), request.catalogFiles.end());
+    for (const std::string& file : inputs) {
         std::error_code failure;
         if (!file.empty() && (file == request.tleFile ||
                               std::filesystem::equivalent(file, request.tleFile, failure)))
@@ -165,6 +167,11 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
     app.add_option("--update", request.updateFile,
                    "element sets to start the mean elements from: each object's newest set not "
                    "after its pass");
+    app.add_option("--catalog", request.catalogFiles,
+                   "element sets to identify each pass against (as tarnex identify does, its "
+                   "default tolerances); an identified object's mean elements start from its "
+                   "newest set before the pass")
+        ->allow_extra_args(false); // one file an option: the observation files after it stay theirs
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);

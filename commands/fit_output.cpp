@@ -5,6 +5,7 @@
 #include "commands/report.h"
 #include "elsets/fields.h"
 #include "fit/mean_pass.h"
+#include "identify/identify_pass.h"
 #include "orbit/errors.h"
 
 #include <cerrno>
@@ -42,13 +43,9 @@ bool OpenTle(const FitRequest& request, FitOutput& output) {
     return true;
 }
 
-// The newest set of the pass's object in `catalog` not after the epoch of `result`.
-std::optional<MeanElements> KnownSet(const Pass& pass, const PassResult& result,
-                                     const Catalog* catalog) {
-    if (catalog == nullptr)
-        return std::nullopt;
-    const std::optional<int> number = ParseCatalogNumber(pass.object);
-    const CatalogObject* object = number ? FindObject(*catalog, *number) : nullptr;
+// The newest set of object `number` in `catalog` not after the epoch of `result`.
+std::optional<MeanElements> KnownSet(int number, const PassResult& result, const Catalog* catalog) {
+    const CatalogObject* object = catalog != nullptr ? FindObject(*catalog, number) : nullptr;
     if (object == nullptr)
         return std::nullopt;
     const double epoch = result.epoch.julianDayNumber + result.epoch.dayFraction;
@@ -58,12 +55,39 @@ std::optional<MeanElements> KnownSet(const Pass& pass, const PassResult& result,
     return set->elements;
 }
 
+// The same for the object the pass's lines name.
+std::optional<MeanElements> KnownSet(const Pass& pass, const PassResult& result,
+                                     const Catalog* catalog) {
+    const std::optional<int> number = ParseCatalogNumber(pass.object);
+    return number ? KnownSet(*number, result, catalog) : std::nullopt;
+}
+
+// The object the pass is, by its sight lines against `catalog` with the default tolerances:
+// result.identified, and the identification's message into result.identifyMessage. A result of
+// passes from several stations is not identified (its sight lines have one site each).
+void Identify(const Pass& pass, const Catalog& catalog, PassResult& result) {
+    result.identifyAsked = true;
+    if (pass.station.find('+') != std::string::npos) {
+        result.identifyMessage = "passes from several stations are not identified";
+        return;
+    }
+    const Identification identification = IdentifyPass(pass, catalog, IdentifyOptions{});
+    result.identified = identification.identified;
+    result.identifyMessage = identification.message;
+}
+
 } // namespace
 
 PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatting,
                   const std::vector<PassSummary>& parts) {
+    std::optional<MeanElements> known = KnownSet(pass, result, formatting.update);
+    if (formatting.catalog != nullptr) {
+        Identify(pass, *formatting.catalog, result);
+        if (!known && result.identified >= 0)
+            known = KnownSet(result.identified, result, formatting.catalog);
+    }
     if (formatting.meanElements)
-        AddMeanElements(result, formatting.drag, KnownSet(pass, result, formatting.update));
+        AddMeanElements(result, formatting.drag, known);
     if (formatting.json)
         SetTrackResiduals(result);
     PassOutput output;

@@ -19,7 +19,8 @@ struct Formatting {
     bool join = false; // --join: the passes' fits are kept to be joined, nothing written yet
     bool meanElements = false; // the SGP4/SDP4 mean elements are written (JSON, published lines)
     DragOption drag;           // their drag term
-    const Catalog* update = nullptr; // sets they start from (--update), or none
+    const Catalog* update = nullptr;  // sets they start from (--update), or none
+    const Catalog* catalog = nullptr; // sets each pass is identified against (--catalog), or none
 };
 
 // The texts of one result, made on a worker thread.

@@ -60,6 +60,12 @@ int RunFit(const FitRequest& request, const FitStreams& streams) {
         return FIT_USAGE_ERROR;
     if (!request.updateFile.empty())
         output.formatting.update = &update;
+    Catalog catalog;
+    if (!request.catalogFiles.empty()) {
+        if (!LoadCatalog(request.catalogFiles, catalog, *streams.error, updateSkipped))
+            return FIT_USAGE_ERROR;
+        output.formatting.catalog = &catalog;
+    }
     Pipeline pipeline;
     pipeline.formatting = output.formatting;
     pipeline.threads = request.threads;

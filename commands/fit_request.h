@@ -39,10 +39,11 @@ struct FitRequest {
     bool json = false;              // one JSON line a result instead of the table
     std::string tleFile;            // where the element lines are appended; "" for none
     ElementLineStyle tleStyle = ElementLineStyle::Published;
-    int threads = 1;        // threads fitting passes, 1 to 1024
-    bool join = false;      // all passes of each object fitted as one orbit
-    DragOption drag;        // the drag term of the mean-element fits
-    std::string updateFile; // element sets the mean-element fits start from, or ""
+    int threads = 1;                       // threads fitting passes, 1 to 1024
+    bool join = false;                     // all passes of each object fitted as one orbit
+    DragOption drag;                       // the drag term of the mean-element fits
+    std::string updateFile;                // element sets the mean-element fits start from, or ""
+    std::vector<std::string> catalogFiles; // a catalogue each pass is identified against
 };
 
 // Runs the fit of `request`: reads the observation files as a stream, groups them into passes,

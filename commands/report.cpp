@@ -3,6 +3,8 @@
 #include "commands/element_lines.h"
 #include "commands/field_text.h"
 #include "commands/mean_json.h"
+#include "elsets/fields.h"
+#include "fit/fit_quality.h"
 #include "observations/instant.h"
 #include "orbit/units.h"
 
@@ -190,6 +192,10 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
     object["object"] = pass.object;
     object["designator"] = pass.designator;
     object["station"] = pass.station;
+    if (result.identifyAsked)
+        object["identified"] = result.identified >= 0
+                                   ? nlohmann::ordered_json(CatalogNumberField(result.identified))
+                                   : nlohmann::ordered_json(nullptr);
     if (!parts.empty()) {
         object["passes"] = nlohmann::ordered_json::array();
         for (const PassSummary& part : parts)
@@ -216,11 +222,13 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
                               {"mean_anomaly", Degrees0To360(e.meanAnomaly)}};
         object["sigma"] = SigmaJson(result.sigma);
         object["rms_arcsec"] = result.rmsArcsec;
+        object["quality"] = QualityWord(QualityOf(result));
         AddMeanElementsJson(object, result.mean);
     } else {
         object["elements"] = nullptr;
         object["sigma"] = nullptr;
         object["rms_arcsec"] = nullptr;
+        object["quality"] = nullptr;
     }
     nlohmann::ordered_json residuals = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < result.residuals.size() && i < pass.measurements.size(); ++i) {
@@ -243,6 +251,8 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
     }
     if (!solved || !result.message.empty())
         object["message"] = result.message;
+    if (!result.identifyMessage.empty())
+        object["identify_message"] = result.identifyMessage;
     // A byte that is not UTF-8 (a field of a damaged line) is replaced, not refused.
     return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -44,6 +44,9 @@ struct PassResult {
     OrbitModel model = OrbitModel::TwoBody; // how `elements` move to the points
     std::vector<TrackResidual> track;       // residuals along and across the track, when asked for
     MeanFit mean;                           // the SGP4/SDP4 mean elements, when asked for
+    bool identifyAsked = false;             // identified against a catalogue (fit --catalog)
+    int32_t identified = -1;                // its catalogue number, or -1 when nothing matched
+    std::string identifyMessage;            // what the identification said, or ""
 };
 
 // One pass of an object's passes fitted together.

@@ -1,6 +1,7 @@
 #include "commands/fit_command.h"
 
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -79,4 +80,29 @@ TEST(FitBstar, RefusesWhatItCannotUse) {
         EXPECT_EQ(RunFitCommand(arguments, FitStreams{&in, &out, &error, false}), 2);
         EXPECT_FALSE(error.str().empty());
     }
+}
+
+// --catalog: 96010's pass with its number masked (99999) is identified as 96010 from the
+// catalogue of tests/data/elsets, and its mean elements start from that object's newest set (the
+// mean motion within a thousandth of the published 0.99626 rev/day, as with --update); without
+// the option the result has no `identified` key.
+TEST(FitCatalog, IdentifiesAMaskedPassAndStartsFromItsSet) {
+    std::ifstream real(DATA + "96010.iod");
+    std::string masked, line;
+    while (std::getline(real, line))
+        if (!line.empty() && line[0] != '#')
+            masked += "99999" + line.substr(5) + "\n";
+    const std::string path = testing::TempDir() + "masked_96010.iod";
+    std::ofstream(path) << masked;
+    std::vector<std::string> arguments = {
+        "--json", "--sites", DATA + "sites.txt", "--catalog", DATA + "catalog.tle", path};
+    std::istringstream in;
+    std::ostringstream out, error;
+    EXPECT_EQ(RunFitCommand(arguments, FitStreams{&in, &out, &error, false}), 1); // lines skipped
+    const nlohmann::json result = nlohmann::json::parse(out.str());
+    EXPECT_EQ(result["identified"], "96010");
+    EXPECT_NE(result["identify_message"].get<std::string>().find("96010"), std::string::npos);
+    EXPECT_NEAR(result["mean_elements"]["mean_motion"].get<double>(), 0.99626, 1e-3);
+    EXPECT_EQ(result["quality"], "good");
+    EXPECT_FALSE(FitJson("96010", {})[0].contains("identified"));
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "fit/pass_result.h"
+
+// How well a solved result's orbit carries its points, against what the points state.
+enum class FitQuality {
+    Good,
+    Poor // the RMS residual beyond three times the points' stated uncertainties
+};
+
+// Poor when result.rmsArcsec exceeds three times the RMS of the used points' stated
+// uncertainties (each point's sigma in both angles: the residual length's scale); Good
+// otherwise, and for a result without used points.
+[[nodiscard]] FitQuality QualityOf(const PassResult& result);
+
+// "good" or "poor".
+[[nodiscard]] const char* QualityWord(FitQuality quality);
