@@ -172,6 +172,9 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
                    "default tolerances); an identified object's mean elements start from its "
                    "newest set before the pass")
         ->allow_extra_args(false); // one file an option: the observation files after it stay theirs
+    app.add_flag("--residuals", request.residuals,
+                 "under each row of the table, every point: time, station, angles, residual "
+                 "across the track (arcsec) and along it (s), dropped points marked");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);

@@ -3,6 +3,7 @@
 #include "commands/element_lines.h"
 #include "commands/fit_inputs.h"
 #include "commands/report.h"
+#include "commands/residual_listing.h"
 #include "elsets/fields.h"
 #include "fit/mean_pass.h"
 #include "identify/identify_pass.h"
@@ -88,11 +89,13 @@ PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatt
     }
     if (formatting.meanElements)
         AddMeanElements(result, formatting.drag, known);
-    if (formatting.json)
+    if (formatting.json || formatting.residuals)
         SetTrackResiduals(result);
     PassOutput output;
     output.solved = result.outcome == FitOutcome::Solved;
     output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
+    if (formatting.residuals && !formatting.json)
+        output.text += ResidualListing(pass, result);
     if (!output.solved || !formatting.elementLines)
         return output;
     if (!formatting.tarnexStyle) {
@@ -120,6 +123,7 @@ bool OpenOutput(const FitRequest& request, const FitStreams& streams, FitOutput&
     output.formatting.json = request.json;
     output.formatting.join = request.join;
     output.formatting.drag = request.drag;
+    output.formatting.residuals = request.residuals;
     output.formatting.meanElements =
         request.json ||
         (!request.tleFile.empty() && request.tleStyle == ElementLineStyle::Published);

@@ -21,6 +21,7 @@ struct Formatting {
     DragOption drag;           // their drag term
     const Catalog* update = nullptr;  // sets they start from (--update), or none
     const Catalog* catalog = nullptr; // sets each pass is identified against (--catalog), or none
+    bool residuals = false;           // the observers' listing of every point under each row
 };
 
 // The texts of one result, made on a worker thread.

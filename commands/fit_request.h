@@ -44,6 +44,7 @@ struct FitRequest {
     DragOption drag;                       // the drag term of the mean-element fits
     std::string updateFile;                // element sets the mean-element fits start from, or ""
     std::vector<std::string> catalogFiles; // a catalogue each pass is identified against
+    bool residuals = false;                // each result's points listed under its table row
 };
 
 // Runs the fit of `request`: reads the observation files as a stream, groups them into passes,

@@ -1,6 +1,7 @@
 #include "commands/fit_command.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -105,4 +106,31 @@ TEST(FitCatalog, IdentifiesAMaskedPassAndStartsFromItsSet) {
     EXPECT_NEAR(result["mean_elements"]["mean_motion"].get<double>(), 0.99626, 1e-3);
     EXPECT_EQ(result["quality"], "good");
     EXPECT_FALSE(FitJson("96010", {})[0].contains("identified"));
+}
+
+// --residuals: under the table row, one line a point within 80 columns, its cross- and
+// along-track residuals those of the JSON, the point the fit dropped marked.
+TEST(FitResiduals, ListsEveryPointUnderItsRow) {
+    std::vector<std::string> arguments = {"--residuals", "--sites", DATA + "sites.txt",
+                                          DATA + "96010.iod"};
+    std::istringstream in;
+    std::ostringstream out, error;
+    EXPECT_EQ(RunFitCommand(arguments, FitStreams{&in, &out, &error, false}), 0) << error.str();
+    std::istringstream text(out.str());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u + 2u + 1u + 4u); // heading, rule, row, sigma row, listing
+    const nlohmann::json json = FitJson("96010", {})[0];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& line = lines[5 + i];
+        EXPECT_LE(line.size(), 80u) << line;
+        const nlohmann::json& r = json["residuals"][i];
+        EXPECT_NE(line.find(r["time"].get<std::string>()), std::string::npos) << line;
+        char cross[32], along[32];
+        std::snprintf(cross, sizeof cross, "%7.1f", r["cross"].get<double>());
+        std::snprintf(along, sizeof along, "%8.2f", r["along_s"].get<double>());
+        EXPECT_NE(line.find(std::string(cross) + " " + along), std::string::npos) << line;
+        EXPECT_EQ(line.find("dropped") != std::string::npos, !r["used"].get<bool>()) << line;
+    }
 }
