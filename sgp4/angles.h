@@ -2,8 +2,8 @@
 
 // Sines and cosines of angles a little apart. Most angles of the model are an angle already
 // known plus a small correction (a Newton step of Kepler's equation, a short-period periodic),
-// and turning the known sine and cosine by the correction's series is several times faster
-// than a new sine and cosine, to the last bit or two.
+// and turning the known sine and cosine by the correction's series is cheaper than a new sine
+// and cosine, to the last bit or two.
 
 #include <cmath>
 
@@ -17,8 +17,8 @@ struct SinCos {
 inline const double SMALL_ANGLE = 0.12;
 
 // The sines and cosines of the 64 multiples of pi/32 in a turn, from which SinCosOf turns,
-// each the nearest double to its value: made in extended precision, where the error of
-// pi/32 itself is below 1e-19 (which is all that the zeros at the quarters show: made zero).
+// each the nearest double to its value: made in extended precision, whose pi is off by less
+// than 1e-19; the zeros at the quarters, which would show only that error, are made exact.
 struct SinCosTable {
     SinCos step[64];
 };
@@ -41,8 +41,8 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
 // multiple k of pi/32, in three parts of pi/32 (Cody and Waite) whose first two times k are
 // exact for |k| < 2^20, to |r| <= pi/64, and the table's sine and cosine of k pi/32 are
 // turned by r: the series of sin r to r^9 and of 1 - cos r to r^8 leave less than 1e-19.
-// Beyond 1e5 radians the library's sin and cos serve. About three times as fast as the
-// library's sincos, and inlined. The two small parts of the reduction, and the series' terms
+// Beyond 1e5 radians the library's sin and cos serve. About twice as fast as the library's
+// sincos, and inlined. The two small parts of the reduction, and the series' terms
 // in pairs (Estrin's scheme), are summed apart before they meet, which shortens the chain of
 // operations that wait on each other.
 [[nodiscard]] inline SinCos SinCosOf(double angle) {

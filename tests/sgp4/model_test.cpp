@@ -235,6 +235,19 @@ TEST(SinCosOf, AgreesWithTheLibraryToTheLastBits) {
     }
 }
 
+TEST(SinCosOf, TurnsFromEachStepOfItsTableOnBothSides) {
+    // Each multiple of pi/32 from -140 to 140 (the table of 64 twice over, both signs) and
+    // just either side of it, where the nearest step and the sign of the remainder change.
+    const double pi32 = 3.14159265358979323846 / 32.0;
+    for (int j = -140; j <= 140; ++j)
+        for (const double offset : {-2e-3, -1e-9, 0.0, 1e-9, 2e-3}) {
+            const double x = j * pi32 + offset;
+            const SinCos sc = SinCosOf(x);
+            EXPECT_NEAR(sc.sin, std::sin(x), 3e-16) << x;
+            EXPECT_NEAR(sc.cos, std::cos(x), 3e-16) << x;
+        }
+}
+
 TEST(Turned, AgreesWithTheSumOfTheAnglesAtEachLengthOfSeries) {
     const double angle = 0.9;
     const SinCos start = SinCosOf(angle);
