@@ -1,5 +1,6 @@
 #include "fit/fit_pass.h"
 
+#include "fit/circular_starts.h"
 #include "fit/height_search.h"
 #include "fit/orbit_checks.h"
 #include "fit/point_weights.h"
@@ -11,6 +12,7 @@
 #include "orbit/vectors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -52,8 +54,34 @@ std::vector<Observation> PreparePoints(const Pass& pass, PassResult& result) {
     return observations;
 }
 
+// Two points are four measurements: the four parameters of a circular orbit (radius, plane and
+// phase). The circles through them whose radius carries the satellite from one sight line to
+// the other in the time between them start the circular fit; the best determined one stands.
+bool SolveTwoPoints(const Pass& pass, PassResult& result) {
+    std::array<ElementSet, 8> circles;
+    const int count = CircularStarts(result.points, circles);
+    PassOrbit orbit;
+    orbit.method = FitMethod::Circular;
+    for (int k = 0; k < count; ++k) {
+        const OrbitFit fit =
+            FitCircular(result.points, circles[static_cast<std::size_t>(k)], OrbitModel::TwoBody);
+        if (fit.determined && (!orbit.solved || fit.chiSquared < orbit.fit.chiSquared)) {
+            orbit.solved = true;
+            orbit.fit = fit;
+        }
+    }
+    if (!orbit.solved)
+        return false;
+    orbit.message = TWO_POINT_MESSAGE;
+    TakeOrbit(orbit, OrbitModel::TwoBody, result);
+    SetEpochFields(result.elements, pass.measurements[static_cast<std::size_t>(result.middle)]);
+    return result.outcome == FitOutcome::Solved;
+}
+
 void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) {
     const std::vector<Observation> observations = PreparePoints(pass, result);
+    if (observations.size() == 2 && SolveTwoPoints(pass, result))
+        return;
     if (observations.size() < 3) {
         result.outcome = FitOutcome::TooFewPoints;
         result.message = std::to_string(observations.size()) +
@@ -99,7 +127,7 @@ void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) 
 
 } // namespace
 
-Observation ObservationOf(const Measurement& m, const StationPosition& site,
+Observation ObservationOf(const Measurement& m, const SitePosition& site,
                           double heightEstimate) {
     Observation observation;
     observation.latitude = site.latitude;

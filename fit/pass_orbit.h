@@ -24,6 +24,9 @@ struct PassOrbit {
     std::string message; // the circular orbit's note, or why not solved; "" otherwise
 };
 
+// The message of a pass of two points fitted as a circular orbit.
+inline const std::string TWO_POINT_MESSAGE = "two points: circular orbit assumed";
+
 // The message of a pass fitted as a circular orbit.
 inline const std::string CIRCULAR_MESSAGE =
     "arc too short for eccentricity: circular orbit assumed";

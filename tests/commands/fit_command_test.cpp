@@ -139,14 +139,13 @@ TEST(RunFitCommand, ReportsEveryPassAndSaysWhyOneIsNotSolved) {
     Folder folder;
     const std::string stations = folder.Write("sites.txt", STATIONS);
     const std::string file = folder.Write(
-        "night.iod", "23908 96 029C   4171 E 20200316192205771 17 25 1216076+260652 37 S\n"
-                     "23908 96 029C   4171 E 20200316192214555 17 25 1215887+244418 37 S\n");
+        "night.iod", "23908 96 029C   4171 E 20200316192205771 17 25 1216076+260652 37 S\n");
     const CommandRun run = RunFit({"--json", "--sites", stations, file});
     EXPECT_EQ(run.status, FIT_SOME_UNSOLVED);
     const std::vector<nlohmann::ordered_json> passes = JsonLines(run.output);
     ASSERT_EQ(passes.size(), 1u);
     EXPECT_EQ(passes[0]["outcome"], "too-few-points");
-    EXPECT_EQ(passes[0]["message"], "2 points: an orbit needs at least 3");
+    EXPECT_EQ(passes[0]["message"], "1 point: an orbit needs at least 3");
     EXPECT_TRUE(passes[0]["elements"].is_null());
     EXPECT_FALSE(passes[0].contains("tle"));
 }

@@ -7,14 +7,15 @@ source "$(dirname "$0")/lib.sh" "$1"
 DATA=$(realpath "$(dirname "$0")/../observations/data")
 SITES="$DATA/stations_used.sites"
 
-# Outcomes of the passes of each real file, in the order of their first lines.
+# Outcomes of the passes of each real file, in the order of their first lines (passes of two
+# points are circles through them; one point is too few).
 declare -A OUTCOMES=(
     [iod_0433_20010503.iod]="solved"
     [iod_2701_20040506.iod]="too-few-points solved solved"
     [iod_4171_20200316.iod]="solved solved"
     [iod_8305_20031120.iod]="solved solved"
-    [uk_2675_20040503.uk]="too-few-points too-few-points too-few-points too-few-points too-few-points too-few-points"
-    [rde_2420_200309.rde]="too-few-points too-few-points too-few-points too-few-points too-few-points"
+    [uk_2675_20040503.uk]="solved solved too-few-points solved solved too-few-points"
+    [rde_2420_200309.rde]="too-few-points too-few-points solved too-few-points too-few-points"
 )
 : >"$SCRATCH/all.json"
 for file in $(printf '%s\n' "${!OUTCOMES[@]}" | sort); do
@@ -74,8 +75,8 @@ for (name, line1, line2), fit in zip(groups, solved):
     satellite = Satrec.twoline2rv(line1, line2)
     error, position, _ = satellite.sgp4(satellite.jdsatepoch, satellite.jdsatepochF)
     assert error == 0, (name, error)
-    # SGP4 reads the osculating two-body elements as its mean elements: the short-periodic
-    # terms of J2 put it some km to tens of km off.
+    # The lines are the mean elements fitted to the pass: at the epoch SGP4 puts the object on
+    # the fitted two-body orbit's track, within the km that the two fits' differences make.
     distance = math.dist(position, two_body_position(fit["elements"]))
     assert distance < 50, (name, distance)
     print(f"{name}: sgp4 at epoch {distance:.1f} km from the two-body orbit")

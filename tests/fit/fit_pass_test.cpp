@@ -11,7 +11,7 @@
 namespace {
 
 // A site of mid-northern latitude; the middle observation at 2024-03-15 12:00 UTC.
-const StationPosition SITE{39.7392, -104.9903, 1655};
+const SitePosition SITE{39.7392, -104.9903, 1655};
 
 // The azimuth and elevation of `orbit` at `secondsFromMiddle` (within 12 hours), with all
 // their digits, as a measurement read from a line.
@@ -137,12 +137,14 @@ TEST(FitPass, ReportsWhatCannotBeSolved) {
         FitOutcome want;
         const char* message; // part of the message
     };
+    Pass twoAtOnce = PassOf(leo, {0, 0}); // two points of one instant: no circle between them
+    twoAtOnce.measurements[1].angle1 += 0.01;
     Pass sameTime = PassOf(leo, {-60, 0, 60});
     sameTime.measurements[1] = sameTime.measurements[0];
     sameTime.measurements[1].angle1 += 0.01; // two readings of one instant
     const Case cases[] = {
         {"one point", PassOf(leo, {0}), FitOutcome::TooFewPoints, "1 point"},
-        {"two points", PassOf(leo, {0, 30}), FitOutcome::TooFewPoints, "2 points"},
+        {"two points at one instant", twoAtOnce, FitOutcome::TooFewPoints, "2 points"},
         {"first and middle at one time", sameTime, FitOutcome::TimeOrder, "not at three times"},
     };
     for (const Case& c : cases) {
@@ -155,3 +157,19 @@ TEST(FitPass, ReportsWhatCannotBeSolved) {
         EXPECT_EQ(result.points.size(), c.pass.measurements.size()) << c.about;
     }
 }
+
+// Two points are four measurements, the four parameters of a circle: a near-circular low orbit
+// seen twice a minute apart comes back as a circle whose radius and plane hold the truth within
+// their 3 sigma (which include the eccentricity a circle leaves out).
+TEST(FitPass, FitsTwoPointsAsACircle) {
+    const TrueOrbit leo{15.05, 0.0005, 53, 100, 80, 51};
+    const PassResult result = FitPass(PassOf(leo, {0, 60}), FitOptions{});
+    ASSERT_EQ(result.outcome, FitOutcome::Solved) << result.message;
+    EXPECT_EQ(result.method, FitMethod::Circular);
+    EXPECT_EQ(result.message, TWO_POINT_MESSAGE);
+    EXPECT_EQ(result.used, 2);
+    const ElementSet truth = ElementsOf(leo);
+    EXPECT_NEAR(result.elements.meanMotion, truth.meanMotion, 3 * result.sigma.meanMotion);
+    EXPECT_NEAR(result.elements.inclination, truth.inclination, 3 * result.sigma.inclination);
+}
+
