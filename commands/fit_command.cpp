@@ -175,6 +175,9 @@ int ReadFitOptions(const std::vector<std::string>& arguments, const FitStreams& 
     app.add_flag("--residuals", request.residuals,
                  "under each row of the table, every point: time, station, angles, residual "
                  "across the track (arcsec) and along it (s), dropped points marked");
+    app.add_flag("--wide", request.wide,
+                 "the table with each pass on one line of 157 columns (and its uncertainties "
+                 "under it) instead of within 80");
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);

@@ -93,7 +93,9 @@ PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatt
         SetTrackResiduals(result);
     PassOutput output;
     output.solved = result.outcome == FitOutcome::Solved;
-    output.text = formatting.json ? JsonLine(pass, result, parts) : TableRow(pass, result, parts);
+    output.text = formatting.json   ? JsonLine(pass, result, parts)
+                  : formatting.wide ? WideTableRow(pass, result, parts)
+                                    : TableRow(pass, result, parts);
     if (formatting.residuals && !formatting.json)
         output.text += ResidualListing(pass, result);
     if (!output.solved || !formatting.elementLines)
@@ -124,6 +126,7 @@ bool OpenOutput(const FitRequest& request, const FitStreams& streams, FitOutput&
     output.formatting.join = request.join;
     output.formatting.drag = request.drag;
     output.formatting.residuals = request.residuals;
+    output.formatting.wide = request.wide;
     output.formatting.meanElements =
         request.json ||
         (!request.tleFile.empty() && request.tleStyle == ElementLineStyle::Published);

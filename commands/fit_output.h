@@ -22,6 +22,7 @@ struct Formatting {
     const Catalog* update = nullptr;  // sets they start from (--update), or none
     const Catalog* catalog = nullptr; // sets each pass is identified against (--catalog), or none
     bool residuals = false;           // the observers' listing of every point under each row
+    bool wide = false;                // the table's row of every pass on one line (--wide)
 };
 
 // The texts of one result, made on a worker thread.

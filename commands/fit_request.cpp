@@ -28,7 +28,7 @@ ReadCounts ReadAll(const FitRequest& request, const FitStreams& streams, Station
     ReadCounts counts;
     try {
         ReadObservations(request.files, *streams.input, stations, *streams.error, counts,
-                         [&](Measurement&& m, const StationPosition& site) {
+                         [&](Measurement&& m, const SitePosition& site) {
                              AddMeasurement(grouping, std::move(m), site, pipeline.reading);
                              if (pipeline.reading.size() >= BATCH_PASSES)
                                  StartBatch(pipeline, output, progress);
@@ -73,7 +73,7 @@ int RunFit(const FitRequest& request, const FitStreams& streams) {
     Progress progress;
     progress.shown = streams.errorIsTerminal && InputBytes(request.files) > PROGRESS_INPUT_BYTES;
     if (!request.json)
-        *streams.output << TableHeading();
+        *streams.output << (request.wide ? WideTableHeading() : TableHeading());
     const ReadCounts counts = ReadAll(request, streams, stations, pipeline, output, progress);
     if (!pipeline.failed)
         WriteJoined(pipeline, output);

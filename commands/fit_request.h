@@ -45,6 +45,7 @@ struct FitRequest {
     std::string updateFile;                // element sets the mean-element fits start from, or ""
     std::vector<std::string> catalogFiles; // a catalogue each pass is identified against
     bool residuals = false;                // each result's points listed under its table row
+    bool wide = false;                     // the table's 157-column rows instead of 80
 };
 
 // Runs the fit of `request`: reads the observation files as a stream, groups them into passes,

@@ -55,6 +55,61 @@ void AppendSigmaCell(std::string& out, double sigma, double scale, int width, in
         AppendFixed(out, sigma * scale, width, decimals);
 }
 
+// Appends the 1-sigma of each element in the columns of the elements (AppendElementCells).
+void AppendSigmaCells(std::string& row, const ElementSigma& s) {
+    AppendSigmaCell(row, s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE, 12, 8, 1000);
+    row += ' ';
+    AppendSigmaCell(row, s.eccentricity, 1.0, 9, 7, 1);
+    for (const double angle : {s.inclination, s.raan, s.argPerigee, s.meanAnomaly}) {
+        row += ' ';
+        AppendSigmaCell(row, angle, RAD_TO_DEG, 8, 4, 180);
+    }
+}
+
+// Appends the elements of a solved pass and its RMS residual: mean motion, eccentricity,
+// inclination, node, perigee, mean anomaly and the RMS, each right-aligned in its column.
+void AppendElementCells(std::string& row, const PassResult& result) {
+    const ElementSet& e = result.elements;
+    AppendFixed(row, RevolutionsPerDay(e.meanMotion), 12, 8);
+    row += ' ';
+    AppendFixed(row, e.eccentricity, 9, 7);
+    row += ' ';
+    AppendFixed(row, e.inclination * RAD_TO_DEG, 8, 4);
+    for (const double angle : {e.raan, e.argPerigee, e.meanAnomaly}) {
+        row += ' ';
+        AppendFixed(row, Degrees0To360(angle), 8, 4);
+    }
+    row += ' ';
+    AppendFixed(row, result.rmsArcsec, 8, 1);
+}
+
+// Appends the object, station, points used of all and the arc, with the two blanks after.
+void AppendIdentity(std::string& row, const Pass& pass, const PassResult& result) {
+    AppendPadded(row, Label(pass), 8, true);
+    row += ' ';
+    AppendPadded(row, pass.station, 7, true);
+    row += ' ';
+    AppendPadded(row, std::to_string(result.used) + "/" + std::to_string(pass.measurements.size()),
+                 7);
+    row += ' ';
+    AppendFixed(row, ArcSeconds(pass), 7, 1);
+    row += "  ";
+}
+
+// The epoch of the pass's result (its middle point), or "-" for a pass without points.
+std::string EpochText(const Pass& pass, const PassResult& result) {
+    return pass.measurements.empty()
+               ? std::string("-")
+               : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]);
+}
+
+int DroppedPoints(const PassResult& result) {
+    int dropped = 0;
+    for (const PassPoint& p : result.points)
+        dropped += p.used ? 0 : 1;
+    return dropped;
+}
+
 // The width of the object, station, points and arc columns with their blanks: where the outcome
 // starts.
 const std::size_t OUTCOME_COLUMN = 34;
@@ -62,9 +117,7 @@ const std::size_t OUTCOME_COLUMN = 34;
 // Appends the line under a solved pass's row: its method (and the points dropped as outliers)
 // under the outcome, "1-sigma" under the epoch, and the uncertainty of each element under it.
 void AppendSigmaRow(std::string& row, const PassResult& result) {
-    int dropped = 0;
-    for (const PassPoint& p : result.points)
-        dropped += p.used ? 0 : 1;
+    const int dropped = DroppedPoints(result);
     row.append(OUTCOME_COLUMN, ' ');
     if (dropped > 0)
         AppendPadded(row, MethodName(result.method) + ", " + std::to_string(dropped) + " dropped",
@@ -74,14 +127,7 @@ void AppendSigmaRow(std::string& row, const PassResult& result) {
     row += ' ';
     AppendPadded(row, "1-sigma", 24, true);
     row += ' ';
-    const ElementSigma& s = result.sigma;
-    AppendSigmaCell(row, s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE, 12, 8, 1000);
-    row += ' ';
-    AppendSigmaCell(row, s.eccentricity, 1.0, 9, 7, 1);
-    for (const double angle : {s.inclination, s.raan, s.argPerigee, s.meanAnomaly}) {
-        row += ' ';
-        AppendSigmaCell(row, angle, RAD_TO_DEG, 8, 4, 180);
-    }
+    AppendSigmaCells(row, result.sigma);
     row += '\n';
 }
 
@@ -94,6 +140,35 @@ std::string PartsRow(const std::vector<PassSummary>& parts) {
         row += " " + part.station + " " + IsoTime(part.first) + " (" + std::to_string(part.points) +
                ")";
     return row + "\n";
+}
+
+// The narrow table's width: every line of it fits a terminal of 80 columns.
+const std::size_t NARROW_WIDTH = 80;
+
+// Where the narrow table's first line has its outcome: after the object, station, points, arc
+// and the epoch with two blanks.
+const std::size_t NARROW_OUTCOME_COLUMN = OUTCOME_COLUMN + 24 + 2;
+
+// The narrow table's line naming the passes fitted together, continued on further lines (under
+// the first pass) before it would pass 80 columns; "" for a single pass.
+std::string NarrowPartsRows(const std::vector<PassSummary>& parts) {
+    if (parts.empty())
+        return "";
+    const std::string label = "passes:";
+    std::string rows;
+    std::string line = label;
+    bool lineHasPass = false;
+    for (const PassSummary& part : parts) {
+        const std::string text = " " + part.station + " " + IsoTime(part.first) + " (" +
+                                 std::to_string(part.points) + ")";
+        if (lineHasPass && line.size() + text.size() > NARROW_WIDTH) {
+            rows += line + "\n";
+            line = std::string(label.size(), ' ');
+        }
+        line += text;
+        lineHasPass = true;
+    }
+    return rows + line + "\n";
 }
 
 } // namespace
@@ -127,7 +202,7 @@ double ArcSeconds(const Pass& pass) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
-std::string TableHeading() {
+std::string WideTableHeading() {
     char text[256];
     std::snprintf(text, sizeof text,
                   "%-8s %-7s %7s %7s  %-30s %-24s %12s %9s %8s %8s %8s %8s %8s\n", "object",
@@ -137,26 +212,14 @@ std::string TableHeading() {
     return heading + std::string(heading.size() - 1, '-') + "\n";
 }
 
-std::string TableRow(const Pass& pass, const PassResult& result,
-                     const std::vector<PassSummary>& parts) {
+std::string WideTableRow(const Pass& pass, const PassResult& result,
+                         const std::vector<PassSummary>& parts) {
     std::string row;
     row.reserve(320);
-    AppendPadded(row, Label(pass), 8, true);
-    row += ' ';
-    AppendPadded(row, pass.station, 7, true);
-    row += ' ';
-    AppendPadded(row, std::to_string(result.used) + "/" + std::to_string(pass.measurements.size()),
-                 7);
-    row += ' ';
-    AppendFixed(row, ArcSeconds(pass), 7, 1);
-    row += "  ";
+    AppendIdentity(row, pass, result);
     AppendPadded(row, OutcomeWords(result.outcome), 30, true);
     row += ' ';
-    AppendPadded(row,
-                 pass.measurements.empty()
-                     ? std::string("-")
-                     : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]),
-                 24, true);
+    AppendPadded(row, EpochText(pass, result), 24, true);
     row += ' ';
     if (result.outcome != FitOutcome::Solved) {
         for (const int width : {12, 9, 8, 8, 8, 8}) {
@@ -168,22 +231,51 @@ std::string TableRow(const Pass& pass, const PassResult& result,
         row += PartsRow(parts);
         return row;
     }
-    const ElementSet& e = result.elements;
-    AppendFixed(row, RevolutionsPerDay(e.meanMotion), 12, 8);
-    row += ' ';
-    AppendFixed(row, e.eccentricity, 9, 7);
-    row += ' ';
-    AppendFixed(row, e.inclination * RAD_TO_DEG, 8, 4);
-    for (const double angle : {e.raan, e.argPerigee, e.meanAnomaly}) {
-        row += ' ';
-        AppendFixed(row, Degrees0To360(angle), 8, 4);
-    }
-    row += ' ';
-    AppendFixed(row, result.rmsArcsec, 8, 1);
+    AppendElementCells(row, result);
     row += '\n';
     AppendSigmaRow(row, result);
     row += PartsRow(parts);
     return row;
+}
+
+std::string TableHeading() {
+    char text[256];
+    std::snprintf(text, sizeof text, "%-8s %-7s %7s %7s  %-24s  %s\n", "object", "station",
+                  "points", "arc s", "epoch (UTC)", "outcome");
+    std::string heading = text;
+    std::snprintf(text, sizeof text, "%12s %9s %8s %8s %8s %8s %8s\n", "n rev/day", "e", "i",
+                  "node", "perigee", "M", "rms \"");
+    heading += text;
+    std::snprintf(text, sizeof text, "%12s%*s%s\n", "1-sigma",
+                  static_cast<int>(NARROW_OUTCOME_COLUMN - 12), "", "method");
+    heading += text;
+    return heading + std::string(NARROW_WIDTH, '-') + "\n";
+}
+
+std::string TableRow(const Pass& pass, const PassResult& result,
+                     const std::vector<PassSummary>& parts) {
+    std::string row;
+    row.reserve(320);
+    AppendIdentity(row, pass, result);
+    AppendPadded(row, EpochText(pass, result), 24, true);
+    row += "  ";
+    const bool solved = result.outcome == FitOutcome::Solved;
+    const int dropped = solved ? DroppedPoints(result) : 0;
+    const std::string outcome = OutcomeWords(result.outcome) +
+                                (dropped > 0 ? ", " + std::to_string(dropped) + " dropped" : "");
+    // An outcome too long for the line goes under the epoch on a line of its own.
+    if (row.size() + outcome.size() > NARROW_WIDTH)
+        row.replace(row.size() - 2, 2, "\n" + std::string(OUTCOME_COLUMN, ' '));
+    row += outcome + "\n";
+    if (solved) {
+        AppendElementCells(row, result);
+        row += '\n';
+        AppendSigmaCells(row, result.sigma);
+        const std::size_t lineStart = row.rfind('\n') + 1;
+        row.append(NARROW_OUTCOME_COLUMN - (row.size() - lineStart), ' ');
+        row += MethodName(result.method) + "\n";
+    }
+    return row + NarrowPartsRows(parts);
 }
 
 std::string JsonLine(const Pass& pass, const PassResult& result,

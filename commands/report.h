@@ -11,18 +11,31 @@
 // "2020-03-16T19:22:05.771Z".
 [[nodiscard]] std::string IsoTime(const Measurement& m);
 
-// The heading of the table and its line under it, each ended by a line feed.
+// The heading of the table, within 80 columns: the first line of a pass's columns, the second
+// line's and the third's, and a rule, each ended by a line feed.
 [[nodiscard]] std::string TableHeading();
 
-// One row of the table for a pass, ended by a line feed: object, station, points used of all,
-// arc in seconds, outcome, epoch, mean motion (rev/day), eccentricity, inclination, node,
-// perigee, mean anomaly (degrees) and the RMS residual (arcsec); the orbit's columns are "-"
-// when it is not solved. A solved pass has a second line: its method (and the points dropped as
-// outliers) under the outcome, and the 1-sigma of each element under it ("-" for one held,
-// ">180" for an angle known to no better than half a turn, ">1" for such an eccentricity).
-// Passes fitted together (`parts` not empty) add a line naming each.
+// The lines of a pass in the table, each within 80 columns and ended by a line feed: object,
+// station, points used of all, arc in seconds, epoch and outcome (with the points dropped as
+// outliers); for a solved pass then mean motion (rev/day), eccentricity, inclination, node,
+// perigee, mean anomaly (degrees) and the RMS residual (arcsec), and under them the 1-sigma of
+// each element ("-" for one held, ">180" for an angle known to no better than half a turn, ">1"
+// for such an eccentricity) and the method. An outcome too long for the first line goes on its
+// own line under the epoch. Passes fitted together (`parts` not empty) add lines naming each.
 [[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result,
                                    const std::vector<PassSummary>& parts = {});
+
+// The heading of the wide table (--wide) and its line under it, each ended by a line feed.
+[[nodiscard]] std::string WideTableHeading();
+
+// One row of the wide table for a pass, ended by a line feed: object, station, points used of
+// all, arc in seconds, outcome, epoch, mean motion (rev/day), eccentricity, inclination, node,
+// perigee, mean anomaly (degrees) and the RMS residual (arcsec); the orbit's columns are "-"
+// when it is not solved. A solved pass has a second line: its method (and the points dropped as
+// outliers) under the outcome, and the 1-sigma of each element under it (as TableRow).
+// Passes fitted together (`parts` not empty) add a line naming each.
+[[nodiscard]] std::string WideTableRow(const Pass& pass, const PassResult& result,
+                                       const std::vector<PassSummary>& parts = {});
 
 // One JSON object on one line, ended by a line feed, with the keys object, designator,
 // station, points, used, arc_seconds, outcome, method, epoch, elements, sigma (the 1-sigma of

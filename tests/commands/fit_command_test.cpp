@@ -461,10 +461,11 @@ TEST(RunFitCommand, JoinsThePassesOfEachObjectIntoOneResult) {
     std::istringstream in(table.output);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 5u) << table.output; // heading, rule, row, sigmas, passes
-    EXPECT_EQ(lines[2].substr(0, 20), "23908    4171      1");
-    EXPECT_NE(lines[3].find("least-squares"), std::string::npos);
-    EXPECT_NE(lines[4].find("passes: 4171 2020-03-16T19:22:05.771Z (9) 4171 "
+    // heading (3 lines), rule, identity, elements, sigmas, passes
+    ASSERT_EQ(lines.size(), 8u) << table.output;
+    EXPECT_EQ(lines[4].substr(0, 20), "23908    4171      1");
+    EXPECT_NE(lines[6].find("least-squares"), std::string::npos);
+    EXPECT_NE(lines[7].find("passes: 4171 2020-03-16T19:22:05.771Z (9) 4171 "
                             "2020-03-16T21:06:46.764Z (6)"),
               std::string::npos);
 }

@@ -120,10 +120,11 @@ TEST(FitResiduals, ListsEveryPointUnderItsRow) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
-    ASSERT_EQ(lines.size(), 2u + 2u + 1u + 4u); // heading, rule, row, sigma row, listing
+    // heading (3 lines), rule, identity, elements, sigmas, listing's heading and points
+    ASSERT_EQ(lines.size(), 4u + 3u + 1u + 4u);
     const nlohmann::json json = FitJson("96010", {})[0];
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::string& line = lines[5 + i];
+        const std::string& line = lines[8 + i];
         EXPECT_LE(line.size(), 80u) << line;
         const nlohmann::json& r = json["residuals"][i];
         EXPECT_NE(line.find(r["time"].get<std::string>()), std::string::npos) << line;

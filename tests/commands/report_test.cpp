@@ -42,11 +42,11 @@ Pass PassOfThree() {
 // The line under a solved row: the method and the points dropped under the outcome, then each
 // 1-sigma in its column's unit: "-" for an element held fixed, ">180" for an angle known to no
 // better than half a turn.
-TEST(TableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
+TEST(WideTableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
     const double degree = DEG_TO_RAD;
     const ElementSigma sigma = {0.001 * PI / 720.0, NOT_FITTED, 0.0123 * degree,
                                 0.5 * degree,       NOT_FITTED, 400 * degree};
-    const std::string row = TableRow(PassOfThree(), SolvedWith(sigma, FitMethod::Circular));
+    const std::string row = WideTableRow(PassOfThree(), SolvedWith(sigma, FitMethod::Circular));
     const std::string first = row.substr(0, row.find('\n'));
     const std::string second = row.substr(row.find('\n') + 1);
     // The method starts where the outcome does, "1-sigma" where the epoch does.
@@ -62,7 +62,7 @@ TEST(TableRow, PutsTheUncertaintiesAndTheDroppedPointsUnderTheRow) {
 
 // The fixed-point fields have printf's correctly rounded digits: exact ties (to even), the
 // doubles just beside them, digits that carry into a new place, values wider than the column.
-TEST(TableRow, WritesTheDigitsPrintfWould) {
+TEST(WideTableRow, WritesTheDigitsPrintfWould) {
     const double values[] = {0,           0.25,       0.35,         0.05,
                              0.00000005,  0.12345675, 0.99999995,   std::nextafter(0.25, 1.0),
                              999999.95,   1e7 + 0.05, 123456789.25, 1e300,
@@ -72,7 +72,7 @@ TEST(TableRow, WritesTheDigitsPrintfWould) {
         result.elements.eccentricity = v;
         result.rmsArcsec = v;
         result.sigma.eccentricity = v / 1e8; // its column is %9.7f below 1
-        const std::string row = TableRow(PassOfThree(), result);
+        const std::string row = WideTableRow(PassOfThree(), result);
         char eccentricity[400], rms[400], sigma[400];
         std::snprintf(eccentricity, sizeof eccentricity, " %9.7f ", v);
         std::snprintf(rms, sizeof rms, " %8.1f\n", v);
@@ -82,6 +82,42 @@ TEST(TableRow, WritesTheDigitsPrintfWould) {
         EXPECT_TRUE(first.ends_with(rms)) << v << "\n" << first;
         EXPECT_NE(row.find(sigma, first.size()), std::string::npos) << v << "\n" << row;
     }
+}
+
+// The narrow table: the same cells as the wide row's, in lines of at most 80 columns: identity,
+// epoch and outcome; the elements and RMS; their 1-sigma and the method.
+TEST(TableRow, SplitsThePassIntoLinesWithinEightyColumns) {
+    const double degree = DEG_TO_RAD;
+    const ElementSigma sigma = {0.001 * PI / 720.0, NOT_FITTED, 0.0123 * degree,
+                                0.5 * degree,       NOT_FITTED, 400 * degree};
+    PassResult result = SolvedWith(sigma, FitMethod::Circular);
+    result.rmsArcsec = 12.34;
+    EXPECT_EQ(TableRow(PassOfThree(), result),
+              "12345    4171        2/3     0.0  2020-03-16T00:00:00.000Z  solved, 1 dropped\n"
+              " 15.00000000 0.0010000   0.0000   0.0000   0.0000   0.0000     12.3\n"
+              "  0.00100000         -   0.0123   0.5000        -     >180  circular\n");
+    for (const std::string& line : {TableHeading(), TableRow(PassOfThree(), result)})
+        for (std::size_t start = 0, end; (end = line.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            EXPECT_LE(end - start, 80u) << line.substr(start, end - start);
+}
+
+// A pass not solved is one line; an outcome too long for it goes under the epoch; passes fitted
+// together are named on lines continued before they pass 80 columns.
+TEST(TableRow, WrapsLongOutcomesAndTheJoinedPasses) {
+    PassResult result;
+    result.outcome = FitOutcome::TooFewPoints;
+    EXPECT_EQ(TableRow(PassOfThree(), result),
+              "12345    4171        0/3     0.0  2020-03-16T00:00:00.000Z  too few points\n");
+    result.outcome = FitOutcome::TimeOrder;
+    EXPECT_EQ(TableRow(PassOfThree(), result),
+              "12345    4171        0/3     0.0  2020-03-16T00:00:00.000Z\n" +
+                  std::string(34, ' ') + "observation times not in order\n");
+    const Pass pass = PassOfThree();
+    const std::vector<PassSummary> parts(3, PassSummary{"4171", pass.measurements[0], 12});
+    const std::string part = " 4171 2020-03-16T00:00:00.000Z (12)";
+    const std::string row = TableRow(pass, result, parts);
+    EXPECT_TRUE(row.ends_with("\npasses:" + part + part + "\n       " + part + "\n")) << row;
 }
 
 // IsoTime: every field zero-filled, the seconds cut to the millisecond.

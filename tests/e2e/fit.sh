@@ -2,7 +2,7 @@
 # `tarnex fit` as a user runs it: every real observation file of the repository with the outcome
 # of each of its passes, the exit statuses, the element lines loaded by python-sgp4 (checksums
 # right, position at the epoch within tens of km of the fitted two-body orbit), the lines of
-# --tle-style tarnex, and the table in a real terminal.
+# --tle-style tarnex, the table within 80 columns (and --wide's rows) and in a real terminal.
 source "$(dirname "$0")/lib.sh" "$1"
 DATA=$(realpath "$(dirname "$0")/../observations/data")
 SITES="$DATA/stations_used.sites"
@@ -94,6 +94,31 @@ assert [len(l) for l in lines[:3]] == [20, 69, 69], data
 assert lines[1].endswith(b"0     1") and lines[2].endswith(b"     1"), data
 EOF
 
+# The table: every line within 80 columns on every real file, alone and joined; --wide keeps
+# each pass on one line of 157 columns, as the known rows of station 8305's file.
+ELSETS=$(realpath "$(dirname "$0")/../data/elsets")
+{
+    "$BINARY" fit --sites "$ELSETS/sites.txt" "$ELSETS"/*.iod
+    "$BINARY" fit --join --sites "$ELSETS/sites.txt" "$ELSETS"/*.iod
+    for file in "${!OUTCOMES[@]}"; do
+        "$BINARY" fit --sites "$SITES" "$DATA/$file"
+        "$BINARY" fit --join --sites "$SITES" "$DATA/$file"
+    done
+} >"$SCRATCH/table.txt" 2>/dev/null || true
+[ "$(grep -c '' "$SCRATCH/table.txt")" -gt 300 ] || fail "the tables of the real files"
+awk 'length > 80 { print; bad = 1 } END { exit bad }' "$SCRATCH/table.txt" >&2 ||
+    fail "a table line wider than 80 columns"
+"$BINARY" fit --wide --sites "$SITES" "$DATA/iod_8305_20031120.iod" >"$SCRATCH/wide.txt"
+cat >"$SCRATCH/wide.want" <<'EOF'
+object   station  points   arc s  outcome                        epoch (UTC)                 n rev/day         e        i     node  perigee        M    rms "
+-------------------------------------------------------------------------------------------------------------------------------------------------------------
+23533    8305        5/5   211.9  solved                         2003-11-20T01:13:21.870Z  13.98491957 0.0072168  98.8554 334.8931  26.8346 358.9782      9.1
+                                  least-squares                  1-sigma                    0.11124943 0.0049804   0.0146   0.0110   2.4841   2.4568
+07816    8305        3/3    58.5  solved                         2003-11-20T01:47:09.030Z  14.10548677 0.0000000  98.6511 165.6151   0.0000 161.5952      7.9
+                                  circular                       1-sigma                    0.11401219         -   0.1049   0.0216        -   0.6104
+EOF
+cmp -s "$SCRATCH/wide.txt" "$SCRATCH/wide.want" || fail "the --wide table"
+
 # Statuses: 2 for a usage error and for a file that cannot be read.
 status=0
 "$BINARY" fit --no-such-option 2>/dev/null || status=$?
@@ -104,10 +129,12 @@ status=0
 grep -q "missing.iod: No such file or directory" "$SCRATCH/missing.err" || fail "missing file message"
 
 # In a terminal: the table on the screen, no progress line for a small file, the shell back.
-start_shell 160 25
+start_shell 80 25
 send_line "'$BINARY' fit --sites '$SITES' '$DATA/iod_8305_20031120.iod'; echo status=\$?"
 wait_for "status=0"
-screen_text | grep -q "23533    8305        5/5" || fail "the table in the terminal"
-screen_text | grep -q "least-squares                  1-sigma" || fail "the uncertainties under the row"
+screen_text | grep -q "^23533    8305        5/5   211.9  2003-11-20T01:13:21.870Z  solved *$" ||
+    fail "the table in the terminal"
+screen_text | grep -q "0.0110   2.4841   2.4568  least-squares *$" ||
+    fail "the uncertainties under the row"
 screen_text | grep -q "passes/s" && fail "a progress line for a small file"
 echo "fit: ok"
