@@ -1,10 +1,8 @@
 #include "commands/fit_inputs.h"
 
+#include "commands/site_input.h"
 #include "observations/input_lines.h"
 #include "observations/line_reader.h"
-#include "orbit/errors.h"
-#include "site/site_reader.h"
-#include "site/site_records.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,33 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// The position of the site file `path`, read by the one site-file reader of site/.
-bool LoadSiteFile(const std::string& path, StationTable& table, std::ostream& error) {
-    const SiteFileBytes read = ReadSiteFileBytes(path, false);
-    std::string problem;
-    if (read.systemError != 0)
-        problem = std::strerror(read.systemError);
-    else if (read.directory)
-        problem = "is a directory";
-    else if (read.tooLarge)
-        problem = "too large for a site file";
-    if (!problem.empty()) {
-        error << "tarnex: " << path << ": " << problem << "\n";
-        return false;
-    }
-    const SiteParse parse = ParseSiteRecords(read.bytes);
-    if (parse.error != 0) {
-        error << "tarnex: " << path << ": not a site file (run-time error " << parse.error << ": "
-              << ErrorText(parse.error) << ")\n";
-        return false;
-    }
-    table.hasSiteFile = true;
-    table.siteFile = {static_cast<double>(parse.site.latitude),
-                      static_cast<double>(parse.site.longitude),
-                      static_cast<double>(parse.site.altitude)};
-    return true;
-}
 
 // Reads the lines of one input, `name` in messages. An input holding a NUL byte is no
 // observation file: it is refused after the lines before it.
@@ -62,7 +33,7 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
         }
         if (reading.outcome != LineOutcome::Measurement)
             continue;
-        StationPosition site;
+        SitePosition site;
         if (!FindStation(stations, reading.measurement, site, error)) {
             ++counts.skippedLines;
             continue;
@@ -78,8 +49,11 @@ void ReadInput(std::istream& in, const std::string& name, StationTable& stations
 } // namespace
 
 bool LoadStations(const FitRequest& request, StationTable& table, std::ostream& error) {
-    if (!request.siteFile.empty() && !LoadSiteFile(request.siteFile, table, error))
-        return false;
+    if (!request.siteFile.empty()) {
+        if (!LoadSitePosition(request.siteFile, table.siteFile, error))
+            return false;
+        table.hasSiteFile = true;
+    }
     if (request.sitesFile.empty())
         return true;
     std::string problem = FileProblem(request.sitesFile);
@@ -99,11 +73,11 @@ bool LoadStations(const FitRequest& request, StationTable& table, std::ostream& 
     return true;
 }
 
-bool FindStation(StationTable& table, const Measurement& m, StationPosition& position,
+bool FindStation(StationTable& table, const Measurement& m, SitePosition& position,
                  std::ostream& error) {
     const auto found = table.list.find(m.station);
     if (found != table.list.end()) {
-        position = {found->second.latitude, found->second.longitude, found->second.elevation};
+        position = found->second.position;
         return true;
     }
     if (table.hasSiteFile) {

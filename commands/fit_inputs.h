@@ -17,11 +17,11 @@
 struct StationTable {
     std::map<std::string, Station> list;
     bool hasSiteFile = false;
-    StationPosition siteFile; // for every station not in the list
+    SitePosition siteFile; // for every station not in the list
     std::set<std::string> reportedMissing;
 };
 
-// Reads the site file (request.siteFile, through the site reader of site/) and the station
+// Reads the site file (request.siteFile, by LoadSitePosition) and the station
 // list (request.sitesFile) into `table`, the list's messages to `error`. Returns false, with
 // "tarnex: FILE: why" on `error`, when one cannot be read or the site file holds no site.
 [[nodiscard]] bool LoadStations(const FitRequest& request, StationTable& table,
@@ -29,7 +29,7 @@ struct StationTable {
 
 // Where the station of `m` is: from the list, else the site file. False when it is unknown,
 // reported on `error` once a station ("FILE:LINE: station NNNN ...").
-[[nodiscard]] bool FindStation(StationTable& table, const Measurement& m, StationPosition& position,
+[[nodiscard]] bool FindStation(StationTable& table, const Measurement& m, SitePosition& position,
                                std::ostream& error);
 
 // Why `path` is no file to read: the system's text, or "is a directory"; "" when it may be.
@@ -45,7 +45,7 @@ struct ReadCounts {
 };
 
 // Takes one measurement and the position of its station.
-using MeasurementSink = std::function<void(Measurement&&, const StationPosition&)>;
+using MeasurementSink = std::function<void(Measurement&&, const SitePosition&)>;
 
 // Reads the observation files in order ("-", or none, the input stream) and hands every
 // measurement of a known station to `take`. A file that cannot be opened is reported

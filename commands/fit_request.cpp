@@ -28,7 +28,7 @@ ReadCounts ReadAll(const FitRequest& request, const FitStreams& streams, Station
     ReadCounts counts;
     try {
         ReadObservations(request.files, *streams.input, stations, *streams.error, counts,
-                         [&](Measurement&& m, const StationPosition& site) {
+                         [&](Measurement&& m, const SitePosition& site) {
                              AddMeasurement(grouping, std::move(m), site, pipeline.reading);
                              if (pipeline.reading.size() >= BATCH_PASSES)
                                  StartBatch(pipeline, output, progress);

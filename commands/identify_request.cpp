@@ -81,7 +81,7 @@ int RunIdentify(const IdentifyRequest& request, const IdentifyStreams& streams) 
     Progress progress;
     ReadCounts counts;
     ReadObservations(request.files, *streams.input, stations, error, counts,
-                     [&](Measurement&& m, const StationPosition& site) {
+                     [&](Measurement&& m, const SitePosition& site) {
                          if (progress.writeFailed)
                              return;
                          AddMeasurement(grouping, std::move(m), site, progress.ready);

@@ -2,12 +2,11 @@
 
 #include "commands/predict_output.h"
 #include "commands/predict_pool.h"
+#include "commands/site_input.h"
 #include "elsets/reader.h"
 #include "observations/stations.h"
 #include "orbit/errors.h"
 #include "predict/utc_time.h"
-#include "site/site_reader.h"
-#include "site/site_records.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -125,32 +124,14 @@ bool OpenInput(const std::string& path, std::ifstream& in, std::string& problem)
     return problem.empty();
 }
 
-// The station of a site file (read by the one site-file reader of site/): its last record's
-// position. False, with a message, when the file cannot be read or holds no site records.
-bool SiteFileStation(const std::string& path, Station& station, std::ostream& error) {
-    const SiteFileBytes read = ReadSiteFileBytes(path, false);
-    const std::string problem = read.systemError != 0 ? std::strerror(read.systemError)
-                                : read.directory      ? "is a directory"
-                                : read.tooLarge       ? "too large for a site file"
-                                                      : "";
-    const SiteParse parse = ParseSiteRecords(read.bytes);
-    if (problem.empty() && parse.error == 0) {
-        station = {"site", parse.site.latitude, parse.site.longitude, parse.site.altitude, path};
-        return true;
-    }
-    error << "tarnex: " << path << ": "
-          << (problem.empty() ? "not a site file (run-time error " + std::to_string(parse.error) +
-                                    ": " + ErrorText(parse.error) + ")"
-                              : problem)
-          << "\n";
-    return false;
-}
-
 // The station the options name: from the list, or the site file. False, with a message, when
 // a file cannot be read or the station is not in the list.
 bool LoadStation(const PredictOptions& options, Station& station, std::ostream& error) {
-    if (!options.siteFile.empty())
-        return SiteFileStation(options.siteFile, station, error);
+    if (!options.siteFile.empty()) {
+        station.number = "site";
+        station.name = options.siteFile;
+        return LoadSitePosition(options.siteFile, station.position, error);
+    }
     std::ifstream in;
     std::string problem;
     if (!OpenInput(options.sitesFile, in, problem)) {
@@ -344,11 +325,11 @@ int RunPredictCommand(const std::vector<std::string>& arguments, const PredictSt
         return PREDICT_USAGE_ERROR;
     Run run;
     run.options = &options;
-    if (!EarthFixedSiteOf(station, run.site)) {
+    if (!EarthFixedSiteOf(station.position, run.site)) {
         *streams.error << "tarnex: "
                        << (options.siteFile.empty() ? "station " + station.number
                                                     : options.siteFile)
-                       << ": latitude " << station.latitude << " is not on the Earth\n";
+                       << ": latitude " << station.position.latitude << " is not on the Earth\n";
         return PREDICT_USAGE_ERROR;
     }
     const std::size_t count = GridSize(options.from, options.to, options.stepSeconds);

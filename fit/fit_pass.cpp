@@ -127,8 +127,7 @@ void SolvePass(const Pass& pass, const FitOptions& options, PassResult& result) 
 
 } // namespace
 
-Observation ObservationOf(const Measurement& m, const StationPosition& site,
-                          double heightEstimate) {
+Observation ObservationOf(const Measurement& m, const SitePosition& site, double heightEstimate) {
     Observation observation;
     observation.latitude = site.latitude;
     observation.longitude = site.longitude;

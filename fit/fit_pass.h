@@ -29,7 +29,7 @@ struct FitOptions {
 // the form turns them into a Julian date, right ascension and declination in TEME of date (the
 // frame of the reduction's mean sidereal time), azimuth and elevation as measured. Raises the
 // errors of the time conversion (6).
-[[nodiscard]] Observation ObservationOf(const Measurement& m, const StationPosition& site,
+[[nodiscard]] Observation ObservationOf(const Measurement& m, const SitePosition& site,
                                         double heightEstimate);
 
 // Takes the orbit of a fit of result.points (moving by `model`) into `result`: solved with its

@@ -113,7 +113,7 @@ void ReleaseFront(PassGrouping& grouping, std::vector<Pass>& ready) {
 
 } // namespace
 
-void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
+void AddMeasurement(PassGrouping& grouping, Measurement m, const SitePosition& site,
                     std::vector<Pass>& ready) {
     ++grouping.measurementsRead;
     const double minutes = MinutesOf(m);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observations/measurement.h"
+#include "observations/site_position.h"
 
 #include <cstdint>
 #include <deque>
@@ -8,20 +9,13 @@
 #include <unordered_map>
 #include <vector>
 
-// Where an observing station is, as the reduction takes it.
-struct StationPosition {
-    double latitude = 0;  // degrees, north positive
-    double longitude = 0; // degrees, east positive
-    double altitude = 0;  // metres above sea level
-};
-
 // The observations of one object from one station with no gap longer than the pass gap between
 // them, sorted by time, exact repeats of a line left out.
 struct Pass {
     std::string object;     // catalogue number as written, or ""
     std::string designator; // international designator as in element lines, or ""
     std::string station;    // four-digit station number
-    StationPosition site;
+    SitePosition site;
     std::vector<Measurement> measurements; // in time order
     int64_t sequence = 0;                  // 0, 1, 2 ... in the order of the passes' first lines
 };
@@ -64,7 +58,7 @@ struct PassGrouping {
 
 // Adds `m`, observed from `site`, to its pass, and appends to `ready` every pass that is
 // complete and next in input order.
-void AddMeasurement(PassGrouping& grouping, Measurement m, const StationPosition& site,
+void AddMeasurement(PassGrouping& grouping, Measurement m, const SitePosition& site,
                     std::vector<Pass>& ready);
 
 // Closes every pass still open and appends them all, in input order, to `ready`.

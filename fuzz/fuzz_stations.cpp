@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const StationList list = ReadStationList(in, "sites.txt");
     for (const auto& [number, station] : list.stations) {
         Require(number == station.number && number.size() == 4);
-        Require(std::isfinite(station.latitude) && std::fabs(station.latitude) <= 90);
-        Require(std::isfinite(station.longitude) && std::fabs(station.longitude) <= 360);
-        Require(std::isfinite(station.elevation));
+        Require(std::isfinite(station.position.latitude) &&
+                std::fabs(station.position.latitude) <= 90);
+        Require(std::isfinite(station.position.longitude) &&
+                std::fabs(station.position.longitude) <= 360);
+        Require(std::isfinite(station.position.altitude));
     }
     for (const std::string& message : list.messages)
         Require(message.rfind("sites.txt:", 0) == 0);

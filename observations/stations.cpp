@@ -84,9 +84,9 @@ std::optional<Station> StationOf(std::string_view number, std::string_view rest,
         const char* name;
         double limit; // largest magnitude allowed
         double* value;
-    } numbers[] = {{latitude, "latitude", 90, &station.latitude},
-                   {longitude, "longitude", 360, &station.longitude},
-                   {elevation, "elevation", 100000, &station.elevation}};
+    } numbers[] = {{latitude, "latitude", 90, &station.position.latitude},
+                   {longitude, "longitude", 360, &station.position.longitude},
+                   {elevation, "elevation", 100000, &station.position.altitude}};
     for (const auto& n : numbers) {
         const std::optional<double> value = DecimalNumber(n.token);
         if (!value || std::fabs(*value) > n.limit) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "observations/site_position.h"
+
 #include <cstddef>
 #include <istream>
 #include <map>
@@ -8,11 +10,9 @@
 
 // One station of a station list.
 struct Station {
-    std::string number;   // four-digit station number as written ("0433")
-    double latitude = 0;  // geodetic, degrees, north positive
-    double longitude = 0; // degrees, east positive
-    double elevation = 0; // metres (above sea level as observers give it)
-    std::string name;     // observer or site name, possibly with blanks; may be empty
+    std::string number;    // four-digit station number as written ("0433")
+    SitePosition position; // the list's elevation column is its altitude
+    std::string name;      // observer or site name, possibly with blanks; may be empty
 };
 
 // Faults of a station list listed one by one; those beyond are counted in one more message.

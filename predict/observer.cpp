@@ -19,12 +19,13 @@ double SiderealAngle(const JulianInstant& instant) {
 
 } // namespace
 
-bool EarthFixedSiteOf(const Station& station, EarthFixedSite& site) {
-    if (!(std::fabs(station.latitude) <= 90) || !std::isfinite(station.longitude))
+bool EarthFixedSiteOf(const SitePosition& position, EarthFixedSite& site) {
+    if (!(std::fabs(position.latitude) <= 90) || !std::isfinite(position.longitude))
         return false;
-    const double longitude = station.longitude * ERFA_DD2R, latitude = station.latitude * ERFA_DD2R;
+    const double longitude = position.longitude * ERFA_DD2R;
+    const double latitude = position.latitude * ERFA_DD2R;
     double metres[3];
-    if (eraGd2gc(ERFA_WGS84, longitude, latitude, station.elevation, metres) != 0)
+    if (eraGd2gc(ERFA_WGS84, longitude, latitude, position.altitude, metres) != 0)
         return false;
     site = {{metres[0] / 1000, metres[1] / 1000, metres[2] / 1000}, latitude, longitude};
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "observations/stations.h"
+#include "observations/site_position.h"
 #include "orbit/time.h"
 
 #include <array>
@@ -21,10 +21,10 @@ struct ObserverState {
     std::array<double, 3> up = {0, 0, 0}; // along the geodetic normal (the ellipsoid's zenith)
 };
 
-// The site of `station` (geodetic latitude and longitude in degrees, height in metres, on the
+// The site at `position` (geodetic latitude and longitude in degrees, altitude in metres, on the
 // WGS-84 ellipsoid) as an Earth-fixed position, by ERFA's eraGd2gc. Returns false for a
 // latitude beyond 90 degrees, a longitude that is not finite, or a height ERFA refuses.
-[[nodiscard]] bool EarthFixedSiteOf(const Station& station, EarthFixedSite& site);
+[[nodiscard]] bool EarthFixedSiteOf(const SitePosition& position, EarthFixedSite& site);
 
 // The site at a UTC instant in TEME: the Earth-fixed position turned about the pole by the
 // Greenwich mean sidereal time of IAU 1982 (orbit/time.h), the angle TEME is defined with.

@@ -11,7 +11,7 @@
 namespace {
 
 // A site of mid-northern latitude; the middle observation at 2024-03-15 12:00 UTC.
-const StationPosition SITE{39.7392, -104.9903, 1655};
+const SitePosition SITE{39.7392, -104.9903, 1655};
 
 // The azimuth and elevation of `orbit` at `secondsFromMiddle` (within 12 hours), with all
 // their digits, as a measurement read from a line.

@@ -15,7 +15,7 @@
 namespace {
 
 // Where the synthetic lines are seen from (SYNTHETIC_STATION), for every station number.
-const StationPosition SITE = {39.7392, -104.9903, 1655};
+const SitePosition SITE = {39.7392, -104.9903, 1655};
 const double ARCSEC = PI / 648000.0;
 
 // A low eccentric orbit: 99.3 minutes a revolution.

@@ -30,7 +30,7 @@ std::vector<std::string> Group(const std::vector<Measurement>& stream, double ga
     grouping.staleLines = staleLines;
     std::vector<Pass> ready;
     for (const Measurement& m : stream)
-        AddMeasurement(grouping, m, StationPosition{}, ready);
+        AddMeasurement(grouping, m, SitePosition{}, ready);
     CloseAllPasses(grouping, ready);
     std::vector<std::string> passes;
     for (const Pass& pass : ready) {
@@ -108,7 +108,7 @@ TEST(AddMeasurement, ReleasesPassesAsTheInputMovesOnSoMemoryStaysFlat) {
     std::vector<Pass> ready;
     // A thousand different objects, one line each: none ever sees a line of its own again.
     for (int i = 0; i < 1000; ++i) {
-        AddMeasurement(grouping, At(std::to_string(i), "A", 0, 0), StationPosition{}, ready);
+        AddMeasurement(grouping, At(std::to_string(i), "A", 0, 0), SitePosition{}, ready);
         EXPECT_LE(grouping.open.size(), 11u) << i;
     }
     EXPECT_GE(ready.size(), 980u);
@@ -121,15 +121,15 @@ TEST(AddMeasurement, ReleasesPassesAsTheInputMovesOnSoMemoryStaysFlat) {
 TEST(AddMeasurement, KeepsAPassWholeAmongManyLinesAndReleasesThoseTimeHasLeft) {
     PassGrouping grouping;
     std::vector<Pass> ready;
-    AddMeasurement(grouping, At("1", "A", 0, 0), StationPosition{}, ready);
+    AddMeasurement(grouping, At("1", "A", 0, 0), SitePosition{}, ready);
     for (int i = 0; i < 6000; ++i) // other objects, a tenth of a second apart, within 10 minutes
         AddMeasurement(grouping, At(std::to_string(1000 + i), "B", i / 600, i % 600 / 10.0),
-                       StationPosition{}, ready);
-    AddMeasurement(grouping, At("1", "A", 9, 59), StationPosition{}, ready);
+                       SitePosition{}, ready);
+    AddMeasurement(grouping, At("1", "A", 9, 59), SitePosition{}, ready);
     EXPECT_TRUE(ready.empty());    // nothing leaves while pass 1, the oldest, is open
     for (int i = 0; i < 3000; ++i) // the input moves on to minutes 45..54, beyond the gap
         AddMeasurement(grouping, At(std::to_string(9000 + i), "C", 45 + i / 300, i % 300 / 5.0),
-                       StationPosition{}, ready);
+                       SitePosition{}, ready);
     // Pass 1 whole and every pass of the first ten minutes released; those of minutes 45..54
     // are still within the gap of the input's time.
     ASSERT_EQ(ready.size(), 6001u);

@@ -27,9 +27,7 @@ std::vector<Pass> RealPasses(const std::string& file) {
         const auto found = stations.stations.find(reading.measurement.station);
         if (found == stations.stations.end())
             continue;
-        const StationPosition site{found->second.latitude, found->second.longitude,
-                                   found->second.elevation};
-        AddMeasurement(grouping, reading.measurement, site, passes);
+        AddMeasurement(grouping, reading.measurement, found->second.position, passes);
     }
     CloseAllPasses(grouping, passes);
     return passes;

@@ -28,8 +28,7 @@ std::vector<Pass> ElsetsPasses() {
             if (reading.outcome != LineOutcome::Measurement)
                 continue;
             const Station& station = stations.stations.at(reading.measurement.station);
-            AddMeasurement(grouping, reading.measurement,
-                           {station.latitude, station.longitude, station.elevation}, passes);
+            AddMeasurement(grouping, reading.measurement, station.position, passes);
         }
     }
     CloseAllPasses(grouping, passes);

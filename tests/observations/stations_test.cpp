@@ -25,11 +25,11 @@ TEST(ReadStationList, ReadsTheRealList) {
     ASSERT_EQ(list.stations.size(), 7u);
     const Station& s = list.stations.at("0433");
     EXPECT_EQ(s.number, "0433");
-    EXPECT_NEAR(s.latitude, -33.9406, TOLERANCE);
-    EXPECT_NEAR(s.longitude, 18.5129, TOLERANCE);
-    EXPECT_NEAR(s.elevation, 10, TOLERANCE);
+    EXPECT_NEAR(s.position.latitude, -33.9406, TOLERANCE);
+    EXPECT_NEAR(s.position.longitude, 18.5129, TOLERANCE);
+    EXPECT_NEAR(s.position.altitude, 10, TOLERANCE);
     EXPECT_EQ(s.name, "Greg Roberts");
-    EXPECT_NEAR(list.stations.at("2701").longitude, -79.3924, TOLERANCE);
+    EXPECT_NEAR(list.stations.at("2701").position.longitude, -79.3924, TOLERANCE);
 }
 
 TEST(ReadStationList, AcceptsTheQuirksOfRealLists) {
@@ -57,9 +57,9 @@ TEST(ReadStationList, AcceptsTheQuirksOfRealLists) {
     for (const Case& c : cases) {
         const Station& s = list.stations.at(c.number);
         EXPECT_EQ(s.name, c.name) << c.number;
-        EXPECT_NEAR(s.latitude, c.latitude, TOLERANCE) << c.number;
-        EXPECT_NEAR(s.longitude, c.longitude, TOLERANCE) << c.number;
-        EXPECT_NEAR(s.elevation, c.elevation, TOLERANCE) << c.number;
+        EXPECT_NEAR(s.position.latitude, c.latitude, TOLERANCE) << c.number;
+        EXPECT_NEAR(s.position.longitude, c.longitude, TOLERANCE) << c.number;
+        EXPECT_NEAR(s.position.altitude, c.elevation, TOLERANCE) << c.number;
     }
 }
 
@@ -83,7 +83,7 @@ TEST(ReadStationList, NamesBadLinesAndKeepsTheRest) {
     for (std::size_t i = 0; i < std::size(messages); ++i)
         EXPECT_EQ(list.messages[i], messages[i]);
     ASSERT_EQ(list.stations.size(), 1u);
-    EXPECT_NEAR(list.stations.at("4171").latitude, 52.8344, TOLERANCE);
+    EXPECT_NEAR(list.stations.at("4171").position.latitude, 52.8344, TOLERANCE);
 }
 
 TEST(ReadStationList, TakesEveryLineEndAndAByteOrderMark) {
@@ -105,7 +105,7 @@ TEST(ReadStationList, TakesEveryLineEndAndAByteOrderMark) {
         EXPECT_TRUE(list.messages.empty()) << list.messages.front();
         ASSERT_EQ(list.stations.size(), 2u) << text;
         EXPECT_EQ(list.stations.at("4171").name, "Cees Bassa");
-        EXPECT_NEAR(list.stations.at("0433").latitude, -33.9406, TOLERANCE);
+        EXPECT_NEAR(list.stations.at("0433").position.latitude, -33.9406, TOLERANCE);
     }
     EXPECT_EQ(FromText(texts[2]).stations.at("0433").name, longName);
 }

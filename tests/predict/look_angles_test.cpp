@@ -29,7 +29,7 @@ TEST(LookAnglesOf, AgreeWithAnIndependentRoute) {
         ModelRecord model;
         ASSERT_EQ(PrepareModel(ExpectedElements(c.at("set")), model), ModelError::None) << label;
         EarthFixedSite site;
-        ASSERT_TRUE(EarthFixedSiteOf(FixtureStation(c.at("station")), site)) << label;
+        ASSERT_TRUE(EarthFixedSiteOf(FixtureStation(c.at("station")).position, site)) << label;
         const JulianInstant time = FixtureInstant(c.at("time"));
         TemeState state;
         ASSERT_EQ(Propagate(model, MinutesSinceEpoch(model.elements, time), state),
@@ -58,7 +58,7 @@ TEST(LooksOfSet, StopsAtTheFirstRefusedTime) {
     ModelRecord model;
     ASSERT_EQ(PrepareModel(ExpectedElements("25544"), model), ModelError::None);
     EarthFixedSite site;
-    ASSERT_TRUE(EarthFixedSiteOf(FixtureStation("4353"), site));
+    ASSERT_TRUE(EarthFixedSiteOf(FixtureStation("4353").position, site));
     TimeGrid grid = GridTimes(FixtureInstant("2012-09-11T10:50:00Z"), 60, 20);
     FillGrid(grid, site, 0, grid.times.size());
     const SetLooks looks = LooksOfSet(model, grid, 0, grid.times.size());

@@ -13,7 +13,7 @@ SetPasses Passes(const std::string& number, const std::string& station, const st
     ModelRecord model;
     EXPECT_EQ(PrepareModel(ExpectedElements(number), model), ModelError::None);
     EarthFixedSite site;
-    EXPECT_TRUE(EarthFixedSiteOf(FixtureStation(station), site));
+    EXPECT_TRUE(EarthFixedSiteOf(FixtureStation(station).position, site));
     const JulianInstant start = FixtureInstant(from);
     TimeGrid grid = GridTimes(start, step, GridSize(start, AddSeconds(start, hours * 3600), step));
     FillGrid(grid, site, 0, grid.times.size());
