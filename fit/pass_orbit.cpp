@@ -1,6 +1,7 @@
 #include "fit/pass_orbit.h"
 
 #include "fit/circular_starts.h"
+#include "fit/outliers.h"
 #include "fit/three_point_covariance.h"
 #include "orbit/checked.h"
 #include "orbit/errors.h"
@@ -10,9 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// A point whose larger residual lies beyond this many sigma of the fit is an outlier.
-const double OUTLIER_SIGMAS = 3.0;
 
 // The most starts of one fit: the circles through a pass, and all others.
 const std::size_t MOST_CIRCULAR_STARTS = 8;
@@ -27,39 +25,21 @@ bool Better(const OrbitFit& a, const OrbitFit& b) {
     return a.chiSquared < b.chiSquared;
 }
 
-// Drops outliers one at a time from the points of `fit`: the point whose larger residual
-// component is furthest beyond 3 sigma, sigma being the point's stated one times the scatter of
-// the fit without that point (the square root of its reduced chi-squared, at least a tenth:
-// stated uncertainties are hints, but a residual below a tenth of one is no outlier); at most a
-// third of the points. Refits after each and returns the last fit.
+// Drops outliers one at a time from the points of `fit` by the outlier rule of every fit
+// (NextOutlier), at most a third of the points. Refits after each and returns the last fit.
 OrbitFit DropOutliers(std::span<PassPoint> points, OrbitFit fit, Fitter fitter, OrbitModel model,
                       int& dropped) {
     const int limit = static_cast<int>(points.size()) / 3;
     while (fit.converged && dropped < limit) {
         PassPoint* worst = nullptr;
-        double worstScore = 0;
-        double worstChi = 0;
         try {
-            for (PassPoint& p : points) {
-                if (!p.used)
-                    continue;
-                const PointResidual r = ModelResidualOf(p, fit.elements, model);
-                const double score =
-                    CheckedDivide(std::max(std::fabs(r.d1), std::fabs(r.d2)), p.sigma);
-                if (score > worstScore) {
-                    worstScore = score;
-                    worstChi = (r.d1 * r.d1 + r.d2 * r.d2) * WeightOf(p);
-                    worst = &p;
-                }
-            }
+            worst = NextOutlier(points, fit.chiSquared, fit.parameters, [&](const PassPoint& p) {
+                return ModelResidualOf(p, fit.elements, model);
+            });
         } catch (const RuntimeError&) {
             break;
         }
-        const int freedom = 2 * (fit.used - 1) - fit.parameters;
-        if (worst == nullptr || freedom <= 0)
-            break;
-        const double scale = std::sqrt(std::max((fit.chiSquared - worstChi) / freedom, 0.01));
-        if (worstScore <= OUTLIER_SIGMAS * scale)
+        if (worst == nullptr)
             break;
         worst->used = false;
         ++dropped;
