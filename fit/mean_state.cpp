@@ -19,11 +19,6 @@ const double DIFFERENCE_STEP = 1e-7;
 using Vector6 = Eigen::Matrix<double, 6, 1>;
 using Matrix6 = Eigen::Matrix<double, 6, 6>;
 
-double Wrapped(double radians) {
-    const double a = std::fmod(radians, TWO_PI);
-    return a < 0.0 ? a + TWO_PI : a;
-}
-
 Vector6 VectorOf(const EquinoctialElements& q) {
     Vector6 v;
     v << q.meanMotion, q.f, q.g, q.h, q.k, q.meanLongitude;
@@ -94,11 +89,11 @@ MeanElements WithEquinoctial(const MeanElements& base, const EquinoctialElements
     e.meanMotion = q.meanMotion;
     e.eccentricity = std::hypot(q.f, q.g);
     e.inclination = 2.0 * std::atan(std::hypot(q.h, q.k));
-    e.raan = Wrapped(std::atan2(q.h, q.k));
+    e.raan = WrapAngle(std::atan2(q.h, q.k), TWO_PI);
     // A circular orbit has its perigee at the node: the mean anomaly is the argument of latitude.
     const double perigeeLongitude = e.eccentricity > 0.0 ? std::atan2(q.g, q.f) : e.raan;
-    e.argPerigee = Wrapped(perigeeLongitude - e.raan);
-    e.meanAnomaly = Wrapped(q.meanLongitude - perigeeLongitude);
+    e.argPerigee = WrapAngle(perigeeLongitude - e.raan, TWO_PI);
+    e.meanAnomaly = WrapAngle(q.meanLongitude - perigeeLongitude, TWO_PI);
     return e;
 }
 
@@ -114,7 +109,7 @@ MeanElements OsculatingElements(const TemeState& state, const MeanElements& epoc
         e.eccentricity = osculating.eccentricity;
         e.inclination = osculating.inclination;
         e.raan = osculating.raan;
-        e.argPerigee = Wrapped(osculating.argPerigee);
+        e.argPerigee = WrapAngle(osculating.argPerigee, TWO_PI);
         e.meanAnomaly = osculating.meanAnomaly;
     } catch (const RuntimeError&) {
         e.meanMotion = 0; // not on an ellipse
