@@ -83,6 +83,7 @@ void AddMeanElementsJson(nlohmann::ordered_json& object, const MeanFit& fit) {
     object["mean_elements"] = ElementsJson(fit.elements);
     object["mean_sigma"] = SigmaJson(fit.sigma);
     object["mean_rms_arcsec"] = fit.rmsArcsec;
+    object["mean_used"] = fit.used;
     object["state"] = StateJson(fit);
     if (!fit.note.empty())
         object["mean_message"] = fit.note;

@@ -2,6 +2,7 @@
 
 #include "orbit/units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,12 +11,11 @@ namespace {
 // wrong model (a circle for an eccentric orbit), or points worse than their observers say.
 const double POOR_RATIO = 3.0;
 
-} // namespace
-
-FitQuality QualityOf(const PassResult& result) {
+// Poor when `rmsArcsec` exceeds three times the RMS of the used points' stated uncertainties.
+FitQuality QualityOfRms(std::span<const PassPoint> points, double rmsArcsec) {
     double sum = 0;
     int used = 0;
-    for (const PassPoint& p : result.points) {
+    for (const PassPoint& p : points) {
         if (!p.used)
             continue;
         sum += 2.0 * p.sigma * p.sigma; // both angles
@@ -24,7 +24,27 @@ FitQuality QualityOf(const PassResult& result) {
     if (used == 0)
         return FitQuality::Good;
     const double stated = std::sqrt(sum / used) * ARCSEC_PER_RADIAN;
-    return result.rmsArcsec > POOR_RATIO * stated ? FitQuality::Poor : FitQuality::Good;
+    return rmsArcsec > POOR_RATIO * stated ? FitQuality::Poor : FitQuality::Good;
+}
+
+} // namespace
+
+FitQuality QualityOf(const PassResult& result) {
+    return QualityOfRms(result.points, result.rmsArcsec);
+}
+
+FitQuality QualityOf(std::span<const PassPoint> points, const ElementSet& elements,
+                     OrbitModel model) {
+    double sum = 0;
+    int used = 0;
+    for (const PassPoint& p : points) {
+        if (!p.used)
+            continue;
+        const PointResidual r = ModelResidualOf(p, elements, model);
+        sum += r.d1 * r.d1 + r.d2 * r.d2;
+        ++used;
+    }
+    return QualityOfRms(points, std::sqrt(sum / std::max(used, 1)) * ARCSEC_PER_RADIAN);
 }
 
 const char* QualityWord(FitQuality quality) {

@@ -187,10 +187,7 @@ ElementSigma SigmaOf(const Matrix<N>& covariance, const Vector<N>& x,
 // Whether the covariance fixes the fitted elements well enough to be of use.
 template <int N> std::string UndeterminedReason(const OrbitFit& fit, const Vector<N>& x) {
     if constexpr (N == 6) {
-        if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
-            return "eccentricity not determined";
-        if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
-            return "mean motion not determined";
+        return SixElementsUndetermined(fit);
     } else {
         // The radius is the semi-major axis: dr / r = -2/3 dn / n.
         if (2.0 / 3.0 * fit.sigma.meanMotion > UNDETERMINED_RADIUS * fit.elements.meanMotion ||
@@ -254,6 +251,14 @@ OrbitFit Fit(std::span<const PassPoint> points, const ElementSet& start, OrbitMo
 }
 
 } // namespace
+
+std::string SixElementsUndetermined(const OrbitFit& fit) {
+    if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
+        return "eccentricity not determined";
+    if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
+        return "mean motion not determined";
+    return "";
+}
 
 OrbitFit FitElements(std::span<const PassPoint> points, const ElementSet& start, OrbitModel model) {
     return Fit<6>(points, start, model);

@@ -41,6 +41,10 @@ struct OrbitFit {
     std::string message;     // why it is not converged or not determined; "" otherwise
 };
 
+// Why the 1-sigma uncertainties of a six-element fit leave it of no use, or "" when they fix
+// it: an eccentricity uncertain by more than 0.01, or a mean motion by more than 5 %.
+[[nodiscard]] std::string SixElementsUndetermined(const OrbitFit& fit);
+
 // The six elements fitted to the used points from `start` (elements at minutes = 0), by
 // Levenberg-Marquardt on the position and velocity at the epoch (no singularity at e = 0 or
 // i = 0), residuals d1 and d2 weighted by 1 / sigma^2. Never raises: a start that cannot be

@@ -1,6 +1,8 @@
 #include "fit/pass_orbit.h"
 
 #include "fit/circular_starts.h"
+#include "fit/fit_quality.h"
+#include "fit/orbit_checks.h"
 #include "fit/outliers.h"
 #include "fit/three_point_covariance.h"
 #include "orbit/checked.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -54,12 +57,11 @@ OrbitFit DropOutliers(std::span<PassPoint> points, OrbitFit fit, Fitter fitter, 
     return fit;
 }
 
-// The best fit of `fitter` over `starts`, then its outliers dropped.
-OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts, Fitter fitter,
-                 OrbitModel model, int& dropped) {
+// The best fit of `fitter` over `starts` to every point.
+OrbitFit BestOf(std::span<PassPoint> points, std::span<const ElementSet> starts, Fitter fitter,
+                OrbitModel model) {
     for (PassPoint& p : points)
         p.used = true;
-    dropped = 0;
     OrbitFit best;
     best.message = "no starting orbit";
     bool any = false;
@@ -69,7 +71,79 @@ OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts
             best = fit;
         any = true;
     }
-    return DropOutliers(points, best, fitter, model, dropped);
+    return best;
+}
+
+// The best fit of `fitter` over `starts`, then its outliers dropped.
+OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts, Fitter fitter,
+                 OrbitModel model, int& dropped) {
+    dropped = 0;
+    return DropOutliers(points, BestOf(points, starts, fitter, model), fitter, model, dropped);
+}
+
+// What leaves a three-point orbit undetermined, with its figure: "sigma e 0.31".
+std::string ThreePointReason(const OrbitFit& exact) {
+    char text[64];
+    if (exact.sigma.eccentricity == NOT_FITTED)
+        return "its points do not fix it";
+    if (SixElementsUndetermined(exact) == "eccentricity not determined" ||
+        !(exact.elements.meanMotion > 0.0))
+        std::snprintf(text, sizeof text, "sigma e %.2g", exact.sigma.eccentricity);
+    else
+        std::snprintf(text, sizeof text, "sigma n %.0f%%",
+                      100.0 * exact.sigma.meanMotion / exact.elements.meanMotion);
+    return text;
+}
+
+// The orbit of three points: the three-point orbit `start` itself when its uncertainties (from
+// its points' sigmas) fix it and its perigee is above the surface; otherwise the circle through
+// the points (three points hold six measurements for its four parameters) when it is determined
+// and carries the points within their stated uncertainties, the reason in the message; else the
+// three-point orbit, said to be undetermined, and not solved when that is below the surface.
+PassOrbit ThreePointOrbit(std::span<PassPoint> points, const ElementSet& start,
+                          std::span<const ElementSet> circles, OrbitModel model) {
+    PassOrbit result;
+    const OrbitFit exact = ExactFit(points, start, model);
+    const bool aboveSurface = PerigeeRadius(start) > 1.0;
+    if (exact.determined && aboveSurface) {
+        result.fit = exact;
+        result.solved = true;
+        result.method = FitMethod::ThreePoint;
+        return result;
+    }
+    // The circles from the three-point orbit (when it is above the surface) and through the pass.
+    std::array<ElementSet, MOST_CIRCULAR_STARTS + 1> starts;
+    std::size_t count = 0;
+    if (aboveSurface)
+        starts[count++] = start;
+    for (const ElementSet& circle : circles)
+        starts[count++] = circle;
+    // No outliers among three: a circle through two of them would fix nothing.
+    const OrbitFit circle = BestOf(points, std::span(starts.data(), count), FitCircular, model);
+    const std::string reason =
+        exact.determined ? "three-point orbit's perigee " + BelowSurfaceText(PerigeeRadius(start))
+                         : "three-point orbit undetermined (" + ThreePointReason(exact) + ")";
+    if (circle.determined && QualityOf(points, circle.elements, model) == FitQuality::Good) {
+        result.fit = circle;
+        result.method = FitMethod::Circular;
+        result.solved = true;
+        result.message = reason + ": circular orbit assumed";
+        return result;
+    }
+    const std::string circleReason =
+        circle.determined ? "does not carry the points" : circle.message;
+    if (aboveSurface) {
+        // Exact through its points where the circle is not: it stands, said to be undetermined.
+        result.fit = exact;
+        result.method = FitMethod::ThreePoint;
+        result.solved = true;
+        result.message = reason + "; circular orbit " + circleReason;
+        return result;
+    }
+    result.fit = circle;
+    result.method = FitMethod::Circular;
+    result.message = "no orbit determined: " + reason + "; circular orbit " + circleReason;
+    return result;
 }
 
 } // namespace
@@ -94,13 +168,9 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
         return std::span<const ElementSet>(circles.data(), static_cast<std::size_t>(circleCount));
     };
     // Three points fix the six elements exactly: the three-point orbit stands as it is, with
-    // the uncertainties its points' sigmas give it.
-    if (threePointStarts && points.size() == 3 && count > 0) {
-        result.fit = ExactFit(points, candidates[0], model);
-        result.solved = true;
-        result.method = FitMethod::ThreePoint;
-        return result;
-    }
+    // the uncertainties its points' sigmas give it, when they fix it.
+    if (threePointStarts && points.size() == 3 && count > 0)
+        return ThreePointOrbit(points, candidates[0], findCircles(), model);
     int dropped = 0;
     if (count == 0) {
         const OrbitFit circle = BestFit(points, findCircles(), FitCircular, model, dropped);
@@ -109,7 +179,9 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     }
     const OrbitFit full =
         BestFit(points, std::span(candidates.data(), count), FitElements, model, dropped);
-    if (full.determined) {
+    // A fit below the surface is no orbit: the circle may be one.
+    const bool fullAboveSurface = full.determined && PerigeeRadius(full.elements) > 1.0;
+    if (fullAboveSurface) {
         result.solved = true;
         result.method =
             points.size() == 3 && !starts.empty() ? FitMethod::ThreePoint : FitMethod::LeastSquares;
@@ -132,8 +204,10 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
         result.message = CIRCULAR_MESSAGE;
         return result;
     }
-    result.message =
-        "no orbit determined: " + (full.message.empty() ? std::string("no start") : full.message) +
-        "; circular orbit: " + circle.message;
+    const std::string fullReason =
+        full.determined  ? "perigee " + BelowSurfaceText(PerigeeRadius(full.elements))
+        : full.message.empty() ? std::string("no start")
+                               : full.message;
+    result.message = "no orbit determined: " + fullReason + "; circular orbit: " + circle.message;
     return result;
 }

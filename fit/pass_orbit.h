@@ -39,7 +39,11 @@ inline const std::string CIRCULAR_MESSAGE =
 // determined either, not solved. Marks dropped points used = false (and every other true).
 // When `threePointStarts`, a pass of exactly three points keeps its first start, the
 // three-point orbit, as it is (method ThreePoint), with the uncertainties its points' sigmas
-// give (NOT_FITTED when they fix nothing). Never raises.
+// give, when they fix it by the rule of every six-element fit and its perigee is above the
+// surface; when not, the circle through the three points is fitted and kept when it is
+// determined and carries them (good quality), with a message saying why; else the three-point
+// orbit stands with a message that it is undetermined (not solved when below the surface).
+// Never raises.
 [[nodiscard]] PassOrbit FitPassOrbit(std::span<PassPoint> points,
                                      std::span<const ElementSet> starts, OrbitModel model,
                                      bool threePointStarts = true);

@@ -98,15 +98,19 @@ OrbitFit ExactFit(std::span<const PassPoint> points, const ElementSet& elements,
         // No scatter to scale by: the covariance of the stated sigmas alone.
         const ParameterCovariance<6> covariance =
             CovarianceOf<6>(normal, fit.chiSquared, 2 * fit.used);
-        if (!covariance.valid)
+        if (!covariance.valid) {
+            fit.message = "the points do not fix the orbit";
             return fit;
+        }
         const auto sigma = [&](int i) {
             return std::sqrt(std::max(covariance.inverse(i, i), 0.0));
         };
         fit.sigma = {sigma(0), sigma(1), sigma(2), sigma(3), sigma(4), sigma(5)};
-        fit.determined = true;
+        fit.message = SixElementsUndetermined(fit);
+        fit.determined = fit.message.empty();
     } catch (const RuntimeError&) {
         // Elements the points cannot be propagated with near these: no uncertainties.
+        fit.message = "the points do not fix the orbit";
     }
     return fit;
 }

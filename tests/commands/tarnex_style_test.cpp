@@ -60,14 +60,15 @@ std::string IodLine(const CaseFile& file, int n) {
 
 } // namespace
 
-// Every solved az/el case: the element lines of `fit --tle-style tarnex` are byte for byte
-// what the save dialog writes when the same case is typed into the forms and saved under the
-// name and identifier the fit gives it (one pass: the gap is a day, as the cases span hours).
+// Every solved az/el case whose three-point orbit the fit keeps: the element lines of
+// `fit --tle-style tarnex` are byte for byte what the save dialog writes when the same case is
+// typed into the forms and saved under the name and identifier the fit gives it (one pass: the
+// gap is a day, as the cases span hours).
 TEST(TarnexStyle, EqualsTheSaveDialogsBytesForTheSameCase) {
     char folderName[] = "/tmp/tarnex-style-XXXXXX";
     ASSERT_NE(mkdtemp(folderName), nullptr);
     const std::string folder = folderName;
-    int compared = 0;
+    int compared = 0, replaced = 0;
     for (const std::string& path : CaseFilePaths()) {
         CaseFile file = ReadCaseFile(path);
         if (ValueOf(file, "expect.status") != "solved" || ValueOf(file, "obs1.form") != "azel" ||
@@ -82,7 +83,7 @@ TEST(TarnexStyle, EqualsTheSaveDialogsBytesForTheSameCase) {
         file["save.name"] = "90001 24001A";
         file["save.identifier"] = "90001U";
         // The form takes 38 characters of an 8.3 name.
-        const std::string saved = folder + "/C" + std::to_string(compared) + ".TLE";
+        const std::string saved = folder + "/C" + std::to_string(compared + replaced) + ".TLE";
         {
             int lastForm = 0;
             HeadlessScreen screen(Keys({{Key::Enter},
@@ -114,9 +115,17 @@ TEST(TarnexStyle, EqualsTheSaveDialogsBytesForTheSameCase) {
         EXPECT_EQ(status, FIT_ALL_SOLVED) << name << "\n" << error.str() << out.str();
         const std::string dialogBytes = ReadBytes(saved);
         EXPECT_FALSE(dialogBytes.empty()) << name;
-        EXPECT_EQ(ReadBytes(written), dialogBytes) << name;
+        // A three-point orbit its points' sigmas leave undetermined gives way to the circle
+        // when that carries the points.
+        if (out.str().find("circular\n") != std::string::npos) {
+            ++replaced;
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(written), dialogBytes) << name << out.str();
         ++compared;
     }
-    EXPECT_GE(compared, 3); // the folder has several solved az/el cases
+    // Most cases' three points, minutes apart, cannot fix an eccentricity; the Molniya's can.
+    EXPECT_GE(compared, 1);
+    EXPECT_GE(replaced, 3);
     std::filesystem::remove_all(folder);
 }

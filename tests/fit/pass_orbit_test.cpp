@@ -1,6 +1,7 @@
 #include "fit/circular_starts.h"
 #include "fit/orbit_fit.h"
 #include "fit/pass_orbit.h"
+#include "fit/three_point_covariance.h"
 #include "orbit/vectors.h"
 #include "synthetic_pass.h"
 
@@ -315,12 +316,47 @@ TEST(FitPassOrbit, GivesThreePointOrbitsTheUncertaintiesOfTheirExactFit) {
         SyntheticPass pass = PassOf(c, random);
         const std::vector<ElementSet> starts = ThreePointStarts(pass);
         ASSERT_FALSE(starts.empty()) << c.name;
-        const PassOrbit exact = FitPassOrbit(pass.points, starts, OrbitModel::TwoBody);
-        ASSERT_EQ(exact.method, FitMethod::ThreePoint) << c.name;
+        const OrbitFit exact = ExactFit(pass.points, starts[0], OrbitModel::TwoBody);
+        ASSERT_NE(exact.sigma.eccentricity, NOT_FITTED) << c.name;
         const OrbitFit fitted = FitElements(pass.points, starts[0], OrbitModel::TwoBody);
         ASSERT_TRUE(fitted.converged) << c.name << fitted.message;
-        const std::array<double, 6> a = SigmasOf(exact.fit.sigma), b = SigmasOf(fitted.sigma);
+        EXPECT_EQ(exact.determined, fitted.determined) << c.name;
+        EXPECT_EQ(exact.message, fitted.message) << c.name;
+        const std::array<double, 6> a = SigmasOf(exact.sigma), b = SigmasOf(fitted.sigma);
         for (std::size_t k = 0; k < 6; ++k)
             EXPECT_NEAR(a[k] / b[k], 1.0, 0.01) << c.name << " " << ELEMENT_NAMES[k];
+    }
+}
+
+// Three points keep their three-point orbit when its sigmas fix it; when they leave it
+// undetermined (sigma of e above 0.01 or of n above 5 %), the circle through the points stands
+// if it is determined, saying why; when the circle is not either, the pass is not solved.
+TEST(FitPassOrbit, PrefersTheCircleToAnUndeterminedThreePointOrbit) {
+    struct Case {
+        Scenario scenario;
+        FitMethod method;
+        bool solved;
+        const char* message; // the start of the message
+    };
+    const Case cases[] = {
+        {{"LEO long", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 600, 3, 2, 0},
+         FitMethod::ThreePoint, true, ""},
+        {{"LEO short", {14.5, 0.001, 53.0, 120.0, 80.0, 10.0}, 60, 3, 10, 0},
+         FitMethod::Circular, true, "three-point orbit undetermined (sigma e "},
+        {{"GEO", {1.0027, 0.0003, 3.0, 60.0, 80.0, 10.0}, 180, 3, 5, 0}, FitMethod::Circular,
+         true, "three-point orbit undetermined (sigma e "},
+    };
+    for (const Case& c : cases) {
+        std::mt19937_64 random(3);
+        SyntheticPass pass = PassOf(c.scenario, random);
+        const std::vector<ElementSet> starts = ThreePointStarts(pass);
+        ASSERT_FALSE(starts.empty()) << c.scenario.name;
+        const PassOrbit orbit = FitPassOrbit(pass.points, starts, OrbitModel::TwoBody);
+        EXPECT_EQ(orbit.method, c.method) << c.scenario.name << " " << orbit.message;
+        EXPECT_EQ(orbit.solved, c.solved) << c.scenario.name << " " << orbit.message;
+        EXPECT_EQ(orbit.message.rfind(c.message, 0), 0u) << c.scenario.name << " " << orbit.message;
+        if (c.method == FitMethod::Circular && c.solved) {
+            EXPECT_NE(orbit.message.find("): circular orbit assumed"), std::string::npos);
+        }
     }
 }

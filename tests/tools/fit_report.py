@@ -69,6 +69,18 @@ def points_of(record, points):
     return [p for p in points if p.object == record["object"] and iso_time(p.jd1, p.jd2) in times]
 
 
+def mean_points(element_set, record, points, stations):
+    """The points the mean-element fit kept: those of the two-body fit less the ones it dropped
+    as outliers beyond them (`mean_used` counts what it kept; the dropped are the worst)."""
+    keep = record.get("mean_used", len(points))
+    if keep >= len(points):
+        return points
+    found = misses(element_set, points, stations)
+    size = [r.separation if not isinstance(r, str) else math.inf for r in found]
+    order = sorted(range(len(points)), key=lambda k: size[k])
+    return [points[k] for k in sorted(order[:keep])]
+
+
 def rms_by_sgp4(element_set, points, stations):
     """Rms miss (arcsec) of a set at points; infinity when SGP4 fails at one; None if no set."""
     if element_set is None or not points:
@@ -199,8 +211,8 @@ def check_fitted(tarnex, data, floor_arcsec):
                                                join, scratch):
                     if written is None:
                         continue
-                    used = points_of(record, points)
                     unrounded = unrounded_set(record, written)
+                    used = mean_points(unrounded, record, points_of(record, points), stations)
                     limit = 2 * record["mean_rms_arcsec"] + floor_arcsec
                     misses_full = rms_by_sgp4(unrounded, used, stations)
                     misses_lines = rms_by_sgp4(written, used, stations)
