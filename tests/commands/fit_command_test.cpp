@@ -90,11 +90,11 @@ TEST(RunFitCommand, WritesOneJsonObjectPerPassWithExactlyItsKeys) {
         keys.push_back(key);
     // Six video points over 2.5 minutes fix no eccentricity: a circular orbit, with its note.
     const std::vector<std::string> want = {
-        "object",      "designator",      "station", "points",    "used",
-        "arc_seconds", "outcome",         "method",  "epoch",     "elements",
-        "sigma",       "rms_arcsec",      "quality", "model",     "mean_elements",
-        "mean_sigma",  "mean_rms_arcsec", "state",   "residuals", "tle",
-        "message"};
+        "object",      "designator",      "station",   "points", "used",
+        "arc_seconds", "outcome",         "method",    "epoch",  "elements",
+        "sigma",       "rms_arcsec",      "quality",   "model",  "mean_elements",
+        "mean_sigma",  "mean_rms_arcsec", "mean_used", "state",  "residuals",
+        "tle",         "message"};
     EXPECT_EQ(keys, want);
     EXPECT_EQ(pass["object"], "21949");
     EXPECT_EQ(pass["designator"], "92023A");
