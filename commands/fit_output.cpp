@@ -5,11 +5,13 @@
 #include "commands/report.h"
 #include "commands/residual_listing.h"
 #include "elsets/fields.h"
+#include "fit/fit_quality.h"
 #include "fit/mean_pass.h"
 #include "identify/identify_pass.h"
 #include "orbit/errors.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -77,6 +79,31 @@ void Identify(const Pass& pass, const Catalog& catalog, PassResult& result) {
     result.identifyMessage = identification.message;
 }
 
+// An eccentricity a circle cannot stand for: beyond what low orbits reach (0.02 to 0.05), it
+// misplaces the object by more than the circle's uncertainties allow for.
+const double ECCENTRIC = 0.05;
+
+// When a single pass's circle cannot carry its track (its RMS well beyond what its points state,
+// or a known set of the object far from circular), appends to the message that one pass cannot
+// fix this orbit, and what can. `catalogued`: a catalogue was searched or a set is known.
+void AdviseOnCircle(const std::optional<MeanElements>& known, bool catalogued,
+                    const std::vector<PassSummary>& parts, PassResult& result) {
+    if (result.outcome != FitOutcome::Solved || result.method != FitMethod::Circular ||
+        !parts.empty())
+        return;
+    char reason[96];
+    if (known && known->eccentricity > ECCENTRIC)
+        std::snprintf(reason, sizeof reason, "its known set has e %.3f", known->eccentricity);
+    else if (QualityOf(result) == FitQuality::Poor)
+        std::snprintf(reason, sizeof reason, "rms %.0f\" beyond its points' uncertainties",
+                      result.rmsArcsec);
+    else
+        return;
+    result.message += std::string(result.message.empty() ? "" : "; ") +
+                      "one pass cannot fix this orbit (" + reason + "): join its passes (--join)" +
+                      (catalogued ? "" : " or identify it (--catalog)");
+}
+
 } // namespace
 
 PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatting,
@@ -87,6 +114,7 @@ PassOutput Format(const Pass& pass, PassResult result, const Formatting& formatt
         if (!known && result.identified >= 0)
             known = KnownSet(result.identified, result, formatting.catalog);
     }
+    AdviseOnCircle(known, known || formatting.catalog != nullptr, parts, result);
     if (formatting.meanElements)
         AddMeanElements(result, formatting.drag, known);
     if (formatting.json || formatting.residuals)

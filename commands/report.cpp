@@ -171,6 +171,45 @@ std::string NarrowPartsRows(const std::vector<PassSummary>& parts) {
     return rows + line + "\n";
 }
 
+// Appends `text` on lines of its own, indented by two blanks and broken between words before
+// they would pass 80 columns.
+void AppendWrapped(std::string& out, const std::string& text) {
+    const std::string indent = "  ";
+    std::string line = indent;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view word(text.data() + start, end - start);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > NARROW_WIDTH) {
+            out += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size())
+            line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    out += line + "\n";
+}
+
+// What the identification against a catalogue found, for the narrow table.
+std::string IdentifiedText(const PassResult& result) {
+    std::string text = "identified: " + (result.identified >= 0
+                                             ? std::string(CatalogNumberField(result.identified))
+                                             : std::string("none"));
+    if (!result.identifyMessage.empty())
+        text += " (" + result.identifyMessage + ")";
+    return text;
+}
+
+// Whether a solved result's message says more than its method does.
+bool MessageSaysMore(const PassResult& result) {
+    return !result.message.empty() && result.message != CIRCULAR_MESSAGE &&
+           result.message != TWO_POINT_MESSAGE;
+}
+
 } // namespace
 
 std::string IsoTime(const Measurement& m) {
@@ -247,7 +286,7 @@ std::string TableHeading() {
                   "node", "perigee", "M", "rms \"");
     heading += text;
     std::snprintf(text, sizeof text, "%12s%*s%s\n", "1-sigma",
-                  static_cast<int>(NARROW_OUTCOME_COLUMN - 12), "", "method");
+                  static_cast<int>(NARROW_OUTCOME_COLUMN - 12), "", "method, quality");
     heading += text;
     return heading + std::string(NARROW_WIDTH, '-') + "\n";
 }
@@ -273,9 +312,14 @@ std::string TableRow(const Pass& pass, const PassResult& result,
         AppendSigmaCells(row, result.sigma);
         const std::size_t lineStart = row.rfind('\n') + 1;
         row.append(NARROW_OUTCOME_COLUMN - (row.size() - lineStart), ' ');
-        row += MethodName(result.method) + "\n";
+        row += MethodName(result.method) + ", " + QualityWord(QualityOf(result)) + "\n";
     }
-    return row + NarrowPartsRows(parts);
+    row += NarrowPartsRows(parts);
+    if (result.identifyAsked)
+        AppendWrapped(row, IdentifiedText(result));
+    if (solved && MessageSaysMore(result))
+        AppendWrapped(row, result.message);
+    return row;
 }
 
 std::string JsonLine(const Pass& pass, const PassResult& result,

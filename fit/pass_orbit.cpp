@@ -204,10 +204,10 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
         result.message = CIRCULAR_MESSAGE;
         return result;
     }
-    const std::string fullReason =
-        full.determined  ? "perigee " + BelowSurfaceText(PerigeeRadius(full.elements))
-        : full.message.empty() ? std::string("no start")
-                               : full.message;
+    const std::string fullReason = full.determined
+                                       ? "perigee " + BelowSurfaceText(PerigeeRadius(full.elements))
+                                   : full.message.empty() ? std::string("no start")
+                                                          : full.message;
     result.message = "no orbit determined: " + fullReason + "; circular orbit: " + circle.message;
     return result;
 }

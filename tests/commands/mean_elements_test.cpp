@@ -1,5 +1,6 @@
 #include "commands/fit_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -134,4 +135,32 @@ TEST(FitResiduals, ListsEveryPointUnderItsRow) {
         EXPECT_NE(line.find(std::string(cross) + " " + along), std::string::npos) << line;
         EXPECT_EQ(line.find("dropped") != std::string::npos, !r["used"].get<bool>()) << line;
     }
+}
+
+// Single passes said honestly. 29240's three points cannot fix an eccentricity (sigma e 7.5):
+// the circle through them stands, its mean motion within 1e-4 rev/day of the published
+// 1.00821; 13844's circle misses its points by far more than they state (quality poor), and
+// 96010's known set is eccentric (0.146): one pass cannot fix either orbit, and the message
+// says what will (the catalogue only when none was given).
+TEST(FitMessages, SayWhatOnePassCannotFix) {
+    const std::vector<nlohmann::json> three = FitJson("29240", {});
+    ASSERT_EQ(three.size(), 1u);
+    EXPECT_EQ(three[0]["method"], "circular");
+    EXPECT_EQ(three[0]["message"], "three-point orbit undetermined (sigma e 7.5): circular orbit "
+                                   "assumed");
+    EXPECT_NEAR(three[0]["elements"]["mean_motion"].get<double>(), 1.00821, 1e-4);
+    const std::vector<nlohmann::json> passes = FitJson("13844", {});
+    const auto poor = std::find_if(passes.begin(), passes.end(),
+                                   [](const nlohmann::json& p) { return p["quality"] == "poor"; });
+    ASSERT_NE(poor, passes.end());
+    const std::string poorMessage = (*poor)["message"];
+    EXPECT_NE(poorMessage.find("; one pass cannot fix this orbit (rms "), std::string::npos);
+    EXPECT_TRUE(poorMessage.ends_with(": join its passes (--join) or identify it (--catalog)"))
+        << poorMessage;
+    const std::vector<nlohmann::json> known = FitJson("96010", {"--update", DATA + "96010.tle"});
+    ASSERT_EQ(known.size(), 1u);
+    const std::string knownMessage = known[0]["message"];
+    EXPECT_TRUE(knownMessage.ends_with("; one pass cannot fix this orbit (its known set has e "
+                                       "0.146): join its passes (--join)"))
+        << knownMessage;
 }

@@ -1,6 +1,8 @@
 #include "commands/report.h"
+#include "orbit/units.h"
 #include "orbit/vectors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -92,10 +94,14 @@ TEST(TableRow, SplitsThePassIntoLinesWithinEightyColumns) {
                                 0.5 * degree,       NOT_FITTED, 400 * degree};
     PassResult result = SolvedWith(sigma, FitMethod::Circular);
     result.rmsArcsec = 12.34;
+    for (PassPoint& p : result.points)
+        p.sigma = 4.0 / ARCSEC_PER_RADIAN; // 5.7" of residual length: 12.3" is within 3 times
     EXPECT_EQ(TableRow(PassOfThree(), result),
               "12345    4171        2/3     0.0  2020-03-16T00:00:00.000Z  solved, 1 dropped\n"
               " 15.00000000 0.0010000   0.0000   0.0000   0.0000   0.0000     12.3\n"
-              "  0.00100000         -   0.0123   0.5000        -     >180  circular\n");
+              "  0.00100000         -   0.0123   0.5000        -     >180  circular, good\n");
+    result.rmsArcsec = 17.5;
+    EXPECT_TRUE(TableRow(PassOfThree(), result).ends_with("circular, poor\n"));
     for (const std::string& line : {TableHeading(), TableRow(PassOfThree(), result)})
         for (std::size_t start = 0, end; (end = line.find('\n', start)) != std::string::npos;
              start = end + 1)
@@ -118,6 +124,32 @@ TEST(TableRow, WrapsLongOutcomesAndTheJoinedPasses) {
     const std::string part = " 4171 2020-03-16T00:00:00.000Z (12)";
     const std::string row = TableRow(pass, result, parts);
     EXPECT_TRUE(row.ends_with("\npasses:" + part + part + "\n       " + part + "\n")) << row;
+}
+
+// Under a solved pass: what the catalogue identified it as, with the identification's message,
+// and a message that says more than the method (not the circle's plain note), each broken
+// between words within 80 columns.
+TEST(TableRow, AddsTheIdentificationAndTheMessageOnLinesOfTheirOwn) {
+    PassResult result = SolvedWith(ElementSigma{}, FitMethod::Circular);
+    result.message = CIRCULAR_MESSAGE;
+    const std::string plain = TableRow(PassOfThree(), result);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3) << plain;
+    result.identifyAsked = true;
+    result.identified = 23908;
+    result.message = CIRCULAR_MESSAGE + "; one pass cannot fix this orbit (rms 829\" beyond its "
+                                        "points' uncertainties): join its passes (--join)";
+    const std::string row = TableRow(PassOfThree(), result);
+    EXPECT_TRUE(row.ends_with(
+        "  identified: 23908\n"
+        "  arc too short for eccentricity: circular orbit assumed; one pass cannot fix\n"
+        "  this orbit (rms 829\" beyond its points' uncertainties): join its passes\n"
+        "  (--join)\n"))
+        << row;
+    result.identified = -1;
+    result.identifyMessage = "no catalogue object matches";
+    EXPECT_NE(TableRow(PassOfThree(), result)
+                  .find("\n  identified: none (no catalogue object matches)\n"),
+              std::string::npos);
 }
 
 // IsoTime: every field zero-filled, the seconds cut to the millisecond.

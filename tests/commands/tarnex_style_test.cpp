@@ -1,5 +1,5 @@
-#include "driver/case_driver.h"
 #include "commands/fit_command.h"
+#include "driver/case_driver.h"
 #include "tests/support/case_file.h"
 #include "ui/headless.h"
 
@@ -117,7 +117,7 @@ TEST(TarnexStyle, EqualsTheSaveDialogsBytesForTheSameCase) {
         EXPECT_FALSE(dialogBytes.empty()) << name;
         // A three-point orbit its points' sigmas leave undetermined gives way to the circle
         // when that carries the points.
-        if (out.str().find("circular\n") != std::string::npos) {
+        if (out.str().find(" circular, ") != std::string::npos) {
             ++replaced;
             continue;
         }

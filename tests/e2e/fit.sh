@@ -134,7 +134,7 @@ send_line "'$BINARY' fit --sites '$SITES' '$DATA/iod_8305_20031120.iod'; echo st
 wait_for "status=0"
 screen_text | grep -q "^23533    8305        5/5   211.9  2003-11-20T01:13:21.870Z  solved *$" ||
     fail "the table in the terminal"
-screen_text | grep -q "0.0110   2.4841   2.4568  least-squares *$" ||
+screen_text | grep -q "0.0110   2.4841   2.4568  least-squares, good *$" ||
     fail "the uncertainties under the row"
 screen_text | grep -q "passes/s" && fail "a progress line for a small file"
 echo "fit: ok"

@@ -340,11 +340,17 @@ TEST(FitPassOrbit, PrefersTheCircleToAnUndeterminedThreePointOrbit) {
     };
     const Case cases[] = {
         {{"LEO long", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 600, 3, 2, 0},
-         FitMethod::ThreePoint, true, ""},
+         FitMethod::ThreePoint,
+         true,
+         ""},
         {{"LEO short", {14.5, 0.001, 53.0, 120.0, 80.0, 10.0}, 60, 3, 10, 0},
-         FitMethod::Circular, true, "three-point orbit undetermined (sigma e "},
-        {{"GEO", {1.0027, 0.0003, 3.0, 60.0, 80.0, 10.0}, 180, 3, 5, 0}, FitMethod::Circular,
-         true, "three-point orbit undetermined (sigma e "},
+         FitMethod::Circular,
+         true,
+         "three-point orbit undetermined (sigma e "},
+        {{"GEO", {1.0027, 0.0003, 3.0, 60.0, 80.0, 10.0}, 180, 3, 5, 0},
+         FitMethod::Circular,
+         true,
+         "three-point orbit undetermined (sigma e "},
     };
     for (const Case& c : cases) {
         std::mt19937_64 random(3);
