@@ -2,6 +2,7 @@
 
 #include "commands/element_lines.h"
 #include "commands/fit_inputs.h"
+#include "commands/pass_json.h"
 #include "commands/report.h"
 #include "commands/residual_listing.h"
 #include "elsets/fields.h"

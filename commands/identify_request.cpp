@@ -1,7 +1,6 @@
 #include "commands/identify_request.h"
 
 #include "commands/catalog_input.h"
-
 #include "commands/fit_inputs.h"
 #include "commands/identify_report.h"
 #include "elsets/reader.h"

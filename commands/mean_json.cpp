@@ -7,14 +7,6 @@
 
 namespace {
 
-double Degrees0To360(double radians) {
-    return WrapAngle(radians * RAD_TO_DEG, 360.0);
-}
-
-nlohmann::ordered_json SigmaValue(double sigma, double scale) {
-    return sigma < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(sigma * scale);
-}
-
 nlohmann::ordered_json ElementsJson(const MeanElements& e) {
     return {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
             {"eccentricity", e.eccentricity},
@@ -26,13 +18,13 @@ nlohmann::ordered_json ElementsJson(const MeanElements& e) {
 }
 
 nlohmann::ordered_json SigmaJson(const MeanSigma& s) {
-    return {{"mean_motion", SigmaValue(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
-            {"eccentricity", SigmaValue(s.eccentricity, 1.0)},
-            {"inclination", SigmaValue(s.inclination, RAD_TO_DEG)},
-            {"raan", SigmaValue(s.raan, RAD_TO_DEG)},
-            {"arg_perigee", SigmaValue(s.argPerigee, RAD_TO_DEG)},
-            {"mean_anomaly", SigmaValue(s.meanAnomaly, RAD_TO_DEG)},
-            {"bstar", SigmaValue(s.bstar, 1.0)}};
+    return {{"mean_motion", JsonSigma(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
+            {"eccentricity", JsonSigma(s.eccentricity, 1.0)},
+            {"inclination", JsonSigma(s.inclination, RAD_TO_DEG)},
+            {"raan", JsonSigma(s.raan, RAD_TO_DEG)},
+            {"arg_perigee", JsonSigma(s.argPerigee, RAD_TO_DEG)},
+            {"mean_anomaly", JsonSigma(s.meanAnomaly, RAD_TO_DEG)},
+            {"bstar", JsonSigma(s.bstar, 1.0)}};
 }
 
 // The state with its covariance and the osculating size and shape of its orbit (the orbit
@@ -68,6 +60,10 @@ nlohmann::ordered_json StateJson(const MeanFit& fit) {
 }
 
 } // namespace
+
+nlohmann::ordered_json JsonSigma(double sigma, double scale) {
+    return sigma < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(sigma * scale);
+}
 
 void AddMeanElementsJson(nlohmann::ordered_json& object, const MeanFit& fit) {
     if (!fit.solved) {

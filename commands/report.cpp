@@ -1,8 +1,6 @@
 #include "commands/report.h"
 
-#include "commands/element_lines.h"
 #include "commands/field_text.h"
-#include "commands/mean_json.h"
 #include "elsets/fields.h"
 #include "fit/fit_quality.h"
 #include "observations/instant.h"
@@ -13,33 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace {
 
-// Degrees of an angle in radians, brought into 0..360.
-double Degrees0To360(double radians) {
-    return WrapAngle(radians * RAD_TO_DEG, 360.0);
-}
-
 std::string Label(const Pass& pass) {
     return pass.object.empty() ? pass.designator : pass.object;
-}
-
-// A 1-sigma in the unit of its element's column, or null for an element the fit held fixed.
-nlohmann::ordered_json SigmaValue(double sigma, double scale) {
-    return sigma == NOT_FITTED ? nlohmann::ordered_json(nullptr)
-                               : nlohmann::ordered_json(sigma * scale);
-}
-
-nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
-    return {{"mean_motion", SigmaValue(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
-            {"eccentricity", SigmaValue(s.eccentricity, 1.0)},
-            {"inclination", SigmaValue(s.inclination, RAD_TO_DEG)},
-            {"raan", SigmaValue(s.raan, RAD_TO_DEG)},
-            {"arg_perigee", SigmaValue(s.argPerigee, RAD_TO_DEG)},
-            {"mean_anomaly", SigmaValue(s.meanAnomaly, RAD_TO_DEG)}};
 }
 
 // Appends a 1-sigma in a column of `width` with `decimals`, or "-" for an element the fit held
@@ -320,77 +297,6 @@ std::string TableRow(const Pass& pass, const PassResult& result,
     if (solved && MessageSaysMore(result))
         AppendWrapped(row, result.message);
     return row;
-}
-
-std::string JsonLine(const Pass& pass, const PassResult& result,
-                     const std::vector<PassSummary>& parts) {
-    nlohmann::ordered_json object;
-    object["object"] = pass.object;
-    object["designator"] = pass.designator;
-    object["station"] = pass.station;
-    if (result.identifyAsked)
-        object["identified"] = result.identified >= 0
-                                   ? nlohmann::ordered_json(CatalogNumberField(result.identified))
-                                   : nlohmann::ordered_json(nullptr);
-    if (!parts.empty()) {
-        object["passes"] = nlohmann::ordered_json::array();
-        for (const PassSummary& part : parts)
-            object["passes"].push_back({{"station", part.station},
-                                        {"first", IsoTime(part.first)},
-                                        {"points", part.points}});
-    }
-    object["points"] = pass.measurements.size();
-    object["used"] = result.used;
-    object["arc_seconds"] = ArcSeconds(pass);
-    object["outcome"] = OutcomeKey(result.outcome);
-    object["method"] = MethodName(result.method);
-    object["epoch"] = pass.measurements.empty()
-                          ? std::string()
-                          : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]);
-    const bool solved = result.outcome == FitOutcome::Solved;
-    if (solved) {
-        const ElementSet& e = result.elements;
-        object["elements"] = {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
-                              {"eccentricity", e.eccentricity},
-                              {"inclination", e.inclination * RAD_TO_DEG},
-                              {"raan", Degrees0To360(e.raan)},
-                              {"arg_perigee", Degrees0To360(e.argPerigee)},
-                              {"mean_anomaly", Degrees0To360(e.meanAnomaly)}};
-        object["sigma"] = SigmaJson(result.sigma);
-        object["rms_arcsec"] = result.rmsArcsec;
-        object["quality"] = QualityWord(QualityOf(result));
-        AddMeanElementsJson(object, result.mean);
-    } else {
-        object["elements"] = nullptr;
-        object["sigma"] = nullptr;
-        object["rms_arcsec"] = nullptr;
-        object["quality"] = nullptr;
-    }
-    nlohmann::ordered_json residuals = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < result.residuals.size() && i < pass.measurements.size(); ++i) {
-        nlohmann::ordered_json residual = {{"time", IsoTime(pass.measurements[i])},
-                                           {"d1", result.residuals[i].d1 * ARCSEC_PER_RADIAN},
-                                           {"d2", result.residuals[i].d2 * ARCSEC_PER_RADIAN}};
-        if (i < result.track.size()) {
-            residual["along_s"] = result.track[i].alongSeconds;
-            residual["cross"] = result.track[i].cross * ARCSEC_PER_RADIAN;
-        }
-        residual["used"] = i >= result.points.size() || result.points[i].used;
-        residuals.push_back(residual);
-    }
-    object["residuals"] = residuals;
-    if (solved) {
-        const PublishedLines lines = PublishedElementLines(pass, result);
-        object["tle"] = lines.problem.empty()
-                            ? nlohmann::ordered_json{lines.lines.line1, lines.lines.line2}
-                            : nlohmann::ordered_json(nullptr);
-    }
-    if (!solved || !result.message.empty())
-        object["message"] = result.message;
-    if (!result.identifyMessage.empty())
-        object["identify_message"] = result.identifyMessage;
-    // A byte that is not UTF-8 (a field of a damaged line) is replaced, not refused.
-    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string MethodName(FitMethod method) {

@@ -20,8 +20,11 @@
 // outliers); for a solved pass then mean motion (rev/day), eccentricity, inclination, node,
 // perigee, mean anomaly (degrees) and the RMS residual (arcsec), and under them the 1-sigma of
 // each element ("-" for one held, ">180" for an angle known to no better than half a turn, ">1"
-// for such an eccentricity) and the method. An outcome too long for the first line goes on its
-// own line under the epoch. Passes fitted together (`parts` not empty) add lines naming each.
+// for such an eccentricity), the method and the quality ("circular, good"). An outcome too long
+// for the first line goes on its own line under the epoch. Passes fitted together (`parts` not
+// empty) add lines naming each; a result identified against a catalogue a line of what it was
+// identified as, and a solved one whose message says more than its method (not the circle's
+// plain note) that message; these lines are broken between words within 80 columns.
 [[nodiscard]] std::string TableRow(const Pass& pass, const PassResult& result,
                                    const std::vector<PassSummary>& parts = {});
 
@@ -36,17 +39,6 @@
 // Passes fitted together (`parts` not empty) add a line naming each.
 [[nodiscard]] std::string WideTableRow(const Pass& pass, const PassResult& result,
                                        const std::vector<PassSummary>& parts = {});
-
-// One JSON object on one line, ended by a line feed, with the keys object, designator,
-// station, points, used, arc_seconds, outcome, method, epoch, elements, sigma (the 1-sigma of
-// each element in its unit, null for one held fixed), rms_arcsec, residuals (time, d1, d2 in
-// arcseconds, used false for a point dropped as an outlier), tle (the published lines, when
-// solved) and message (when not solved, or the circular orbit's note).
-// Raises 6 or 9 as the element lines do.
-// Passes fitted together (`parts` not empty) add the key passes after station: one {station,
-// first, points} a pass.
-[[nodiscard]] std::string JsonLine(const Pass& pass, const PassResult& result,
-                                   const std::vector<PassSummary>& parts = {});
 
 // The span of the pass from its first to its last observation, seconds to the millisecond.
 [[nodiscard]] double ArcSeconds(const Pass& pass);

@@ -41,3 +41,8 @@ inline const double REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE = 720.0 / PI;
     const double a = std::remainder(angle, turn);
     return a < 0.0 ? a + turn : a;
 }
+
+// Degrees of an angle in radians, brought into 0..360.
+[[nodiscard]] inline double Degrees0To360(double radians) {
+    return WrapAngle(radians * RAD_TO_DEG, 360.0);
+}

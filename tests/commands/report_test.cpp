@@ -1,3 +1,4 @@
+#include "commands/pass_json.h"
 #include "commands/report.h"
 #include "orbit/units.h"
 #include "orbit/vectors.h"
