@@ -63,6 +63,19 @@ inline constexpr double LARGEST_DAMPING = 1e10;
 // of their sigma.
 inline constexpr double CHI_SQUARED_STEP = 1e-6;
 
+// What is known of the parameters before the points: each is near `center` with the weight
+// 1 / sigma^2 `weight` (0 for one the points alone fix). It adds (x - center)' W (x - center)
+// to chi-squared, as that many more residuals would.
+template <int N> struct ParameterPrior {
+    ParameterVector<N> center = ParameterVector<N>::Zero();
+    ParameterVector<N> weight = ParameterVector<N>::Zero();
+};
+
+// The count of parameters a prior holds (those of weight above 0), each one residual more.
+template <int N> int PriorResiduals(const ParameterPrior<N>* prior) {
+    return prior == nullptr ? 0 : static_cast<int>((prior->weight.array() > 0.0).count());
+}
+
 // The orbits of `x` with each parameter in turn moved by its step `h`. Raises as orbitOf does.
 template <int N, ModelOfParameters<N> Model>
 std::array<OrbitOfModel<Model, N>, N> MovedOrbits(const Model& model, const ParameterVector<N>& x,
@@ -93,12 +106,13 @@ Eigen::Matrix<double, 2, M> PointJacobian(const Model& model, const PassPoint& p
 }
 
 // The normal equations at `x` over the used points: normal = J' W J and gradient = J' W r with
-// J the derivatives of the residuals by the parameters and W the points' weights. Returns
-// chi-squared. Raises the model's errors, and 6 for a matrix or sum that is not finite.
+// J the derivatives of the residuals by the parameters and W the points' weights, and the
+// prior's terms when there is one. Returns chi-squared. Raises the model's errors, and 6 for a
+// matrix or sum that is not finite.
 template <int N, ModelOfParameters<N> Model>
 double NormalEquations(const Model& model, std::span<const PassPoint> points,
                        const ParameterVector<N>& x, ParameterMatrix<N>& normal,
-                       ParameterVector<N>& gradient) {
+                       ParameterVector<N>& gradient, const ParameterPrior<N>* prior = nullptr) {
     const OrbitOfModel<Model, N> base = model.orbitOf(x);
     const ParameterVector<N> h = model.stepsOf(x);
     const std::array<OrbitOfModel<Model, N>, N> moved = MovedOrbits<N>(model, x, h);
@@ -116,6 +130,12 @@ double NormalEquations(const Model& model, std::span<const PassPoint> points,
         gradient.noalias() += w * jacobian.transpose() * residual;
         chiSquared += w * residual.squaredNorm();
     }
+    if (prior != nullptr) {
+        const ParameterVector<N> offset = x - prior->center;
+        normal.diagonal() += prior->weight;
+        gradient += prior->weight.cwiseProduct(offset);
+        chiSquared += prior->weight.dot(offset.cwiseProduct(offset));
+    }
     for (int i = 0; i < N; ++i)
         for (int j = 0; j < N; ++j)
             RequireFinite(normal(i, j));
@@ -131,16 +151,18 @@ template <int N> struct LeastSquaresSolution {
 };
 
 // Levenberg-Marquardt from `x` (changed to the solution), at most `iterations` steps; with 0
-// steps the normal equations at the start are all that is asked. Raises the model's errors
-// for the start itself; a trial step that raises is a step that failed.
+// steps the normal equations at the start are all that is asked. With a `prior`, its terms are
+// part of chi-squared and of the normal matrix. Raises the model's errors for the start itself;
+// a trial step that raises is a step that failed.
 template <int N, ModelOfParameters<N> Model>
 LeastSquaresSolution<N> LevenbergMarquardt(const Model& model, std::span<const PassPoint> points,
-                                           ParameterVector<N>& x, int iterations) {
+                                           ParameterVector<N>& x, int iterations,
+                                           const ParameterPrior<N>* prior = nullptr) {
     LeastSquaresSolution<N> solution;
     ParameterMatrix<N>& normal = solution.normal;
     ParameterMatrix<N> trialNormal;
     ParameterVector<N> gradient, trialGradient;
-    double chiSquared = NormalEquations<N>(model, points, x, normal, gradient);
+    double chiSquared = NormalEquations<N>(model, points, x, normal, gradient, prior);
     double damping = START_DAMPING;
     double growth = 2.0; // of the damping after a failed step, doubled while they fail
     solution.converged = iterations == 0;
@@ -164,7 +186,7 @@ LeastSquaresSolution<N> LevenbergMarquardt(const Model& model, std::span<const P
         const ParameterVector<N> next = x + step;
         if (solver.info() == Eigen::Success && step.allFinite()) {
             try {
-                trial = NormalEquations<N>(model, points, next, trialNormal, trialGradient);
+                trial = NormalEquations<N>(model, points, next, trialNormal, trialGradient, prior);
                 lower = trial < chiSquared;
             } catch (const RuntimeError&) {
                 lower = false; // the step left the orbits the model has: damp it

@@ -7,6 +7,7 @@
 #include "orbit/units.h"
 #include "orbit/vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,19 @@ const double DRAG_STEP = 1e-7;
 // motion by more than 5 %.
 const double UNDETERMINED_ECCENTRICITY = 0.01;
 const double UNDETERMINED_MEAN_MOTION = 0.05;
+
+// How far a known set's elements are taken to be from the truth (1-sigma), from the catalogue's
+// histories: consecutive sets of one object days apart differ in mean motion by about 2e-5
+// rev/day in the median (geostationary 2e-5 of its 1 rev/day, low orbits 1e-6 of their 15),
+// growing slowly with the days between them; the plane and the eccentricity are known far
+// better than one pass fixes them. The phase along the orbit is left free: it is what an old
+// set knows least.
+const double KNOWN_MEAN_MOTION = 2e-5 / REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE; // rad/min
+const double KNOWN_MEAN_MOTION_PER_DAY = 2e-6 / REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE;
+const double KNOWN_PLANE = 2e-4; // of tan(i/2) sin and cos of the node
+const double KNOWN_PLANE_PER_DAY = 2e-5;
+const double KNOWN_ECCENTRICITY = 1e-3; // of each component
+const double KNOWN_BSTAR = 1e-4;        // per Earth radius, beyond the set's own value
 
 // The parameters: mean motion, the equinoctial f and g (held at the start's with four
 // parameters), h, k, the mean longitude, and B* when fitted.
@@ -161,6 +175,28 @@ ParameterMatrix<4> HeldEccentricityCovariance(std::span<const PassPoint> points,
                                       inverseNormal, CONSIDERED_ECCENTRICITY);
 }
 
+// The prior of the N parameters that `known` gives.
+template <int N> ParameterPrior<N> PriorOf(const KnownMeanElements& known) {
+    const auto weight = [](double sigma) { return 1.0 / (sigma * sigma); };
+    const double age = std::max(known.ageDays, 0.0);
+    const double plane = weight(KNOWN_PLANE + KNOWN_PLANE_PER_DAY * age);
+    ParameterPrior<N> prior;
+    prior.center = ParametersOf<N>(known.elements);
+    prior.weight(0) =
+        weight((KNOWN_MEAN_MOTION + KNOWN_MEAN_MOTION_PER_DAY * age) * known.elements.meanMotion);
+    int i = 1;
+    if constexpr (!CIRCULAR<N>) {
+        prior.weight(i++) = weight(KNOWN_ECCENTRICITY);
+        prior.weight(i++) = weight(KNOWN_ECCENTRICITY);
+    }
+    prior.weight(i++) = plane;
+    prior.weight(i++) = plane;
+    prior.weight(i++) = 0.0; // the mean longitude: the points' alone
+    if constexpr (DRAG<N>)
+        prior.weight(i) = weight(KNOWN_BSTAR + std::abs(known.elements.bstar));
+    return prior;
+}
+
 // Every point's residual against the fitted elements, the RMS over the used ones.
 void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, MeanFit& fit) {
     double sum = 0;
@@ -176,7 +212,7 @@ void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, 
 
 template <int N>
 MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
-            const MeanFitFreedom& freedom, int iterations) {
+            const MeanFitFreedom& freedom, int iterations, const KnownMeanElements* known) {
     MeanFit fit;
     fit.freedom = freedom;
     fit.used = UsedCount(points);
@@ -184,8 +220,12 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
     try {
         const auto model = SgpModel<N>(start);
         ParameterVector<N> x = ParametersOf<N>(start);
+        ParameterPrior<N> prior;
+        if (known != nullptr)
+            prior = PriorOf<N>(*known);
+        const ParameterPrior<N>* held = known != nullptr ? &prior : nullptr;
         const LeastSquaresSolution<N> solution =
-            LevenbergMarquardt<N>(model, points, x, iterations);
+            LevenbergMarquardt<N>(model, points, x, iterations, held);
         fit.chiSquared = solution.chiSquared;
         fit.elements = ElementsOf<N>(x, start);
         if (!solution.converged) {
@@ -197,8 +237,8 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
         if (Propagate(record, 0.0, fit.state) != ModelError::None)
             throw RuntimeError{ERR_INVALID_ARGUMENT};
         SetResiduals(points, record, fit);
-        const ParameterCovariance<N> covariance =
-            CovarianceOf<N>(solution.normal, solution.chiSquared, 2 * fit.used);
+        const ParameterCovariance<N> covariance = CovarianceOf<N>(
+            solution.normal, solution.chiSquared, 2 * fit.used + PriorResiduals<N>(held));
         if (!covariance.valid) {
             fit.message = "mean elements: the points do not fix the orbit";
             return fit;
@@ -234,10 +274,11 @@ PointResidual ModelRecordResidual(const PassPoint& point, const ModelRecord& rec
 }
 
 MeanFit FitMeanElements(std::span<const PassPoint> points, const MeanElements& start,
-                        const MeanFitFreedom& freedom, int iterations) {
+                        const MeanFitFreedom& freedom, int iterations,
+                        const KnownMeanElements* known) {
     if (!freedom.eccentricity)
-        return Fit<4>(points, start, {false, false}, iterations);
+        return Fit<4>(points, start, {false, false}, iterations, known);
     if (freedom.drag)
-        return Fit<7>(points, start, freedom, iterations);
-    return Fit<6>(points, start, freedom, iterations);
+        return Fit<7>(points, start, freedom, iterations, known);
+    return Fit<6>(points, start, freedom, iterations, known);
 }

@@ -25,6 +25,15 @@ struct MeanFitFreedom {
     bool drag = false;        // the drag term B* as a seventh parameter
 };
 
+// An element set of the object known before the points (--update, a catalogue), moved to the
+// fit's epoch: the fit keeps its mean motion, plane, eccentricity and drag term near the set's,
+// within what sets of its age are seen to differ by, and leaves the phase along the orbit, which
+// an old set knows least, to the points.
+struct KnownMeanElements {
+    MeanElements elements; // at the fit's epoch
+    double ageDays = 0;    // from the set's own epoch to the fit's
+};
+
 // The SGP4/SDP4 mean elements fitted to the used points of a pass (or of joined passes).
 struct MeanFit {
     bool solved = false;    // converged, and the covariance fixes every fitted element
@@ -51,6 +60,8 @@ struct MeanFit {
 
 // The mean elements fitted to the used points by Levenberg-Marquardt with SGP4/SDP4 as the
 // model, from `start` (its epoch the points' minutes = 0, its B* the drag term held or the start
-// of the fitted one), the points weighted by 1 / sigma^2, at most `iterations` steps. Never throws.
+// of the fitted one), the points weighted by 1 / sigma^2, at most `iterations` steps; held near
+// a `known` set when there is one. Never throws.
 [[nodiscard]] MeanFit FitMeanElements(std::span<const PassPoint> points, const MeanElements& start,
-                                      const MeanFitFreedom& freedom, int iterations = 100);
+                                      const MeanFitFreedom& freedom, int iterations = 100,
+                                      const KnownMeanElements* known = nullptr);

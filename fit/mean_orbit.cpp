@@ -91,7 +91,8 @@ bool Better(const MeanFit& a, const MeanFit& b) {
 
 // Drops outliers from `fit`'s points one at a time (the two-body fit's rule, counting the
 // points that fit already dropped toward its limit of a third) and refits after each.
-MeanFit DropOutliers(std::span<PassPoint> points, MeanFit fit, const MeanFitFreedom& freedom) {
+MeanFit DropOutliers(std::span<PassPoint> points, MeanFit fit, const MeanFitFreedom& freedom,
+                     const KnownMeanElements* known) {
     const int limit = static_cast<int>(points.size()) / 3;
     const int parameters = 4 + (freedom.eccentricity ? 2 : 0) + (freedom.drag ? 1 : 0);
     while (fit.solved && static_cast<int>(points.size()) - UsedCount(points) < limit) {
@@ -108,7 +109,7 @@ MeanFit DropOutliers(std::span<PassPoint> points, MeanFit fit, const MeanFitFree
         if (worst == nullptr)
             break;
         worst->used = false;
-        MeanFit again = FitMeanElements(points, fit.elements, freedom);
+        MeanFit again = FitMeanElements(points, fit.elements, freedom, 100, known);
         if (!again.solved) {
             worst->used = true; // keep the point rather than lose the fit
             break;
@@ -122,11 +123,11 @@ MeanFit DropOutliers(std::span<PassPoint> points, MeanFit fit, const MeanFitFree
 // "1 revolution more", "2 revolutions fewer".
 // The best of the fits from `starts`, tried in order until one is solved.
 MeanFit BestOfStarts(std::span<const PassPoint> points, const std::vector<MeanElements>& starts,
-                     const MeanFitFreedom& freedom) {
+                     const MeanFitFreedom& freedom, const KnownMeanElements* known) {
     MeanFit best;
     best.message = "mean elements: no start";
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        MeanFit fit = FitMeanElements(points, starts[k], freedom);
+        MeanFit fit = FitMeanElements(points, starts[k], freedom, 100, known);
         if (k == 0 || Better(fit, best))
             best = std::move(fit);
         if (best.solved)
@@ -150,12 +151,18 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
     base.epochFraction = start.epoch.dayFraction;
     base.bstar = drag.choice == DragChoice::Given ? drag.bstar : 0.0;
     std::vector<MeanElements> starts;
+    // The known set, moved to the epoch, starts the fit and holds it near itself.
+    std::optional<KnownMeanElements> held;
     if (start.known) {
         if (drag.choice == DragChoice::Automatic || drag.choice == DragChoice::Fit)
             base.bstar = start.known->bstar;
-        if (const std::optional<MeanElements> moved = MovedSet(*start.known, base))
+        if (const std::optional<MeanElements> moved = MovedSet(*start.known, base)) {
             starts.push_back(*moved);
+            held = KnownMeanElements{*moved, (base.epochJd - start.known->epochJd) +
+                                                 (base.epochFraction - start.known->epochFraction)};
+        }
     }
+    const KnownMeanElements* known = held ? &*held : nullptr;
     try {
         const MeanFromState found =
             MeanElementsFromState(TemeStateOf(PropagateTwoBody(start.twoBody, 0.0)), base);
@@ -172,7 +179,7 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
                    (drag.choice == DragChoice::Fit ||
                     (drag.choice == DragChoice::Automatic && span >= DRAG_SPAN_MINUTES &&
                      PerigeeHeightKm(starts.front()) < DRAG_PERIGEE_KM));
-    MeanFit best = BestOfStarts(points, starts, freedom);
+    MeanFit best = BestOfStarts(points, starts, freedom, known);
     if (!best.solved && best.converged && start.threePoint) {
         best.solved = true;
         best.note = best.message.substr(best.message.find(": ") + 2) +
@@ -183,7 +190,7 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
         // The track does not fix the eccentricity: held at the start's (a known set's, or what
         // the two-body state gives).
         freedom = {false, false};
-        best = BestOfStarts(points, starts, freedom);
+        best = BestOfStarts(points, starts, freedom, known);
         best.note = "mean eccentricity not determined: held at the start's";
     }
     if (!best.solved)
@@ -200,12 +207,12 @@ MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
             shifted.meanMotion += turns * TWO_PI / span;
             if (shifted.meanMotion > 0.0)
                 counts.push_back(
-                    {turns, FitMeanElements(points, shifted, freedom, COUNT_ITERATIONS)});
+                    {turns, FitMeanElements(points, shifted, freedom, COUNT_ITERATIONS, known)});
         }
     }
     std::stable_sort(counts.begin(), counts.end(),
                      [](const Count& a, const Count& b) { return Better(a.fit, b.fit); });
-    best = DropOutliers(points, counts.front().fit, freedom);
+    best = DropOutliers(points, counts.front().fit, freedom, known);
     if (counts.size() > 1 && counts[1].fit.solved &&
         counts[1].fit.rmsArcsec < AMBIGUOUS_RMS_RATIO * best.rmsArcsec) {
         char text[160];

@@ -32,10 +32,11 @@ struct MeanOrbitStart {
 
 // The SGP4/SDP4 mean elements of a pass or of joined passes: from the mean elements whose model
 // state at the epoch is the two-body fit's (and from a known set of the object moved to the
-// epoch, when there is one), least squares over the used points of `points`; where the points
-// span more than a revolution, also from the mean motions one revolution more and fewer over
-// the span, the best fit kept and its message saying when another count fits within twice its
-// RMS. Points whose larger residual lies beyond 3 sigma of the fit are dropped as in the
-// two-body fit (used = false), at most a third of them. Never throws.
+// epoch, when there is one, which then also holds the fit near itself: KnownMeanElements),
+// least squares over the used points of `points`; where the points span more than a
+// revolution, also from the mean motions one revolution more and fewer over the span, the best
+// fit kept and its message saying when another count fits within twice its RMS. Points whose larger
+// residual lies beyond 3 sigma of the fit are dropped as in the two-body fit (used = false), at
+// most a third of them. Never throws.
 [[nodiscard]] MeanFit FitMeanOrbit(std::span<PassPoint> points, const MeanOrbitStart& start,
                                    const DragOption& drag);

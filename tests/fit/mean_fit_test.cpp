@@ -134,21 +134,66 @@ TEST(FitMeanOrbit, StartsFromAKnownSetAndDropsAGrossError) {
         minutes.push_back(-2.0 + k * 0.3);
     std::vector<PassPoint> points = ModelPoints(set, minutes, 5 * ARCSEC, random);
     points[5].angle2 += 600 * ARCSEC;
-    MeanElements older = set; // the same orbit, issued a day before
+    // The same orbit, issued a day before: the mean elements of its state then.
     ModelRecord record;
     ASSERT_EQ(PrepareModel(set, record), ModelError::None);
-    older.epochJd -= 1;
-    older.meanAnomaly = std::remainder(set.meanAnomaly - set.meanMotion * 1440.0, TWO_PI);
+    TemeState before;
+    ASSERT_EQ(Propagate(record, -1440.0, before), ModelError::None);
+    MeanElements dayBefore = set;
+    dayBefore.epochJd -= 1;
+    dayBefore.meanAnomaly = std::remainder(set.meanAnomaly - set.meanMotion * 1440.0, TWO_PI);
+    const MeanFromState older = MeanElementsFromState(before, dayBefore);
+    ASSERT_TRUE(older.converged);
     MeanOrbitStart start;
     start.twoBody = TwoBodyOf(set);
     start.twoBody.meanMotion *= 1.001; // a poor two-body start
     start.epoch = {static_cast<int32_t>(set.epochJd), set.epochFraction};
-    start.known = older;
+    start.known = older.elements;
     const MeanFit fit = FitMeanOrbit(points, start, {DragChoice::Automatic, 0});
     ASSERT_TRUE(fit.solved) << fit.message;
     EXPECT_FALSE(points[5].used);
     EXPECT_EQ(fit.dropped, 1);
     EXPECT_LT(fit.rmsArcsec, 10.0);
+}
+
+// Two minutes of one pass cannot fix a mean motion; started from a known set whose phase has
+// drifted (0.05 degrees along the orbit, as an old set's does), the fit keeps the set's mean
+// motion and plane and takes the phase from the points: a day later it is where the truth is,
+// where the free fit is degrees off.
+TEST(FitMeanOrbit, KeepsWhatAKnownSetKnowsAndTakesThePhaseFromThePoints) {
+    const MeanElements set = SetOf(14.2, 0.001, 98.7, 40, 90, 10);
+    std::mt19937_64 random(5);
+    std::vector<double> minutes;
+    for (int k = 0; k < 8; ++k)
+        minutes.push_back(-1.0 + k * 0.25);
+    std::vector<PassPoint> points = ModelPoints(set, minutes, 5 * ARCSEC, random);
+    MeanElements drifted = set;
+    drifted.meanAnomaly += 0.05 * DEG_TO_RAD;
+    MeanOrbitStart start;
+    start.twoBody = TwoBodyOf(set);
+    start.twoBody.meanMotion *= 1.002;
+    start.circular = true;
+    start.epoch = {static_cast<int32_t>(set.epochJd), set.epochFraction};
+    std::vector<PassPoint> alone = points;
+    const MeanFit free = FitMeanOrbit(alone, start, {DragChoice::Zero, 0});
+    start.known = drifted;
+    const MeanFit held = FitMeanOrbit(points, start, {DragChoice::Zero, 0});
+    ASSERT_TRUE(held.solved) << held.message;
+    EXPECT_NEAR(held.elements.meanMotion, set.meanMotion, 1e-7);
+    // The phase a day later, in degrees along the orbit, against the truth's.
+    const auto dayLater = [&](const MeanElements& e) {
+        ModelRecord truth, fitted;
+        TemeState a, b;
+        EXPECT_EQ(PrepareModel(set, truth), ModelError::None);
+        EXPECT_EQ(PrepareModel(e, fitted), ModelError::None);
+        EXPECT_EQ(Propagate(truth, 1440.0, a), ModelError::None);
+        EXPECT_EQ(Propagate(fitted, 1440.0, b), ModelError::None);
+        const Vec3 u{{a.position[0], a.position[1], a.position[2]}};
+        const Vec3 v{{b.position[0], b.position[1], b.position[2]}};
+        return std::acos(std::min(1.0, VecDot(u, v) / (VecNorm(u) * VecNorm(v)))) * RAD_TO_DEG;
+    };
+    EXPECT_LT(dayLater(held.elements), 0.02);
+    EXPECT_GT(dayLater(free.elements), 1.0);
 }
 
 // Elements the model refuses end the fit with a message, never an exception or a NaN.

@@ -37,7 +37,7 @@ def orbit_class(element_set):
     return "other"
 
 
-def run_fit(tarnex, sites, iod_path, join, scratch):
+def run_fit(tarnex, sites, iod_path, join, scratch, options=()):
     """The program's JSON records of one file, each with the element set it wrote (or None).
 
     Raises ValueError when the program fails (exit 2) or writes another count of sets than
@@ -47,7 +47,7 @@ def run_fit(tarnex, sites, iod_path, join, scratch):
     out = os.path.join(scratch, "fit.tle")
     if os.path.exists(out):
         os.remove(out)
-    command = [tarnex, "fit", "--sites", sites, "--json", "--tle", out]
+    command = [tarnex, "fit", "--sites", sites, "--json", "--tle", out, *options]
     command += ["--join", iod_path] if join else [iod_path]
     run = subprocess.run(command, capture_output=True, text=True, check=False)
     if run.returncode not in (0, 1):

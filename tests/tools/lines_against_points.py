@@ -28,6 +28,7 @@ import statistics
 import sys
 
 from fit_report import check_fitted, report_fits
+from pass_predictions import check_predictions
 from observation_lines import (group_passes, iso_time, pass_middle, pass_start, read_element_sets,
                                read_iod, read_sites, set_before, set_nearest, sets_of)
 from sky_directions import misses, rms, separations
@@ -184,12 +185,21 @@ def main():
     fitted.add_argument("--tarnex", required=True)
     fitted.add_argument("--data", default=DEFAULT_DATA)
     fitted.add_argument("--floor-arcsec", type=float, default=2.0)
+    predicted = modes.add_parser("check-predictions",
+                                 help="sets fitted to one pass from a known set, at the other")
+    predicted.add_argument("--tarnex", required=True)
+    predicted.add_argument("--data", default=DEFAULT_DATA)
+    predicted.add_argument("--limit-arcsec", type=float, default=1800.0)
+    predicted.add_argument("--ratio", type=float, default=1.5)
     arguments = parser.parse_args()
     try:
         if arguments.mode == "check-published":
             return check_published(arguments.data, arguments.limit_degrees)
         if arguments.mode == "judge":
             return judge(arguments.tle, arguments.iod, arguments.sites, arguments.json)
+        if arguments.mode == "check-predictions":
+            return check_predictions(arguments.tarnex, arguments.data, arguments.limit_arcsec,
+                                     arguments.ratio)
         if arguments.mode == "check-fitted":
             return check_fitted(arguments.tarnex, arguments.data, arguments.floor_arcsec)
         return report_fits(arguments.tarnex, arguments.data)
