@@ -2,6 +2,7 @@ add_executable(tarnex_bench_fit
     ${CMAKE_CURRENT_LIST_DIR}/fit_bench.cpp
     ${CMAKE_CURRENT_LIST_DIR}/child_peak.cpp
     ${PROJECT_SOURCE_DIR}/tests/fit/synthetic_lines.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fit/synthetic_pass.cpp
     ${PROJECT_SOURCE_DIR}/tests/orbit/forward_model.cpp)
 tarnex_warnings(tarnex_bench_fit)
 target_include_directories(tarnex_bench_fit PRIVATE

@@ -1,10 +1,12 @@
 // The batch fit over generated files of three-point passes: passes per second with given and
 // with searched heights on one thread and several, and the peak memory of the program for
-// 10^4 and 10^6 passes streamed through a pipe.
+// 10^4 and 10^6 passes streamed through a pipe, alone and held for --join. The join over a
+// generated file of objects seen on several passes: passes per second with and without --join.
 
 #include "child_peak.h"
 #include "commands/fit_command.h"
 #include "synthetic_lines.h"
+#include "synthetic_pass.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -46,9 +48,36 @@ void WritePasses(int64_t count, std::FILE* out) {
     }
 }
 
+// The objects of the join file, each seen on JOIN_PASSES passes of JOIN_POINTS points.
+const int JOIN_OBJECTS = 2000;
+const int JOIN_PASSES = 5;
+const int JOIN_POINTS = 4;
+
+// Object k of `objects`: a low eccentric orbit, its plane and phase turned with k, drifting
+// at its J2 rates; passes one revolution apart (99 minutes), points 20 s apart, all objects'
+// pass j written before any pass j + 1, as observers' files run in time.
+void WriteJoinPasses(int objects, std::FILE* out) {
+    const TrueOrbit first{14.5, 0.02, 53.0, 120.0, 80.0, 10.0};
+    const double periodSeconds = 86400.0 / first.meanMotion;
+    for (int j = 0; j < JOIN_PASSES; ++j)
+        for (int k = 0; k < objects; ++k) {
+            TrueOrbit orbit = first;
+            orbit.raan += 0.01 * k;
+            orbit.meanAnomaly += 0.001 * k;
+            const SecularDrift drift = J2DriftOf(orbit);
+            for (int i = 0; i < JOIN_POINTS; ++i) {
+                const double seconds = j * periodSeconds + 20.0 * i - 30.0;
+                const std::string line =
+                    IodLineOf(DriftedBy(orbit, drift, seconds / 60), k % 100000, seconds);
+                std::fputs(line.c_str(), out);
+            }
+        }
+}
+
 struct BenchFiles {
     std::filesystem::path folder;
     std::string observations;
+    std::string joined; // the join file
     std::string stations;
 };
 
@@ -66,6 +95,7 @@ const BenchFiles& Files() {
         BenchFiles made;
         made.folder = mkdtemp(name) ? name : "/tmp";
         made.observations = (made.folder / "passes.iod").string();
+        made.joined = (made.folder / "joined.iod").string();
         made.stations = (made.folder / "stations.txt").string();
         std::ofstream(made.stations) << SYNTHETIC_STATION;
         std::FILE* out = std::fopen(made.observations.c_str(), "w");
@@ -73,11 +103,29 @@ const BenchFiles& Files() {
             WritePasses(FILE_PASSES, out);
             std::fclose(out);
         }
+        out = std::fopen(made.joined.c_str(), "w");
+        if (out) {
+            WriteJoinPasses(JOIN_OBJECTS, out);
+            std::fclose(out);
+        }
         std::snprintf(folderToRemove, sizeof folderToRemove, "%s", made.folder.c_str());
         std::atexit(RemoveFiles);
         return made;
     }();
     return files;
+}
+
+// Runs `tarnex fit` with `arguments` once an iteration, its output discarded; an error when it
+// fails, or when `allSolved` and a pass is not solved.
+void RunFitEachIteration(benchmark::State& state, const std::vector<std::string>& arguments,
+                         bool allSolved) {
+    std::ifstream none;
+    std::ofstream discard("/dev/null");
+    for (auto _ : state) {
+        const int status = RunFitCommand(arguments, FitStreams{&none, &discard, &discard, false});
+        if (status == FIT_USAGE_ERROR || (allSolved && status != FIT_ALL_SOLVED))
+            state.SkipWithError("not every pass solved");
+    }
 }
 
 // Arguments: 1 to search the heights, 0 to give them; the thread count.
@@ -90,13 +138,7 @@ void BM_FitFile(benchmark::State& state) {
         arguments.push_back("1000,1000");
     }
     arguments.push_back(files.observations);
-    std::ifstream none;
-    std::ofstream discard("/dev/null");
-    for (auto _ : state) {
-        const int status = RunFitCommand(arguments, FitStreams{&none, &discard, &discard, false});
-        if (status != FIT_ALL_SOLVED)
-            state.SkipWithError("not every pass solved");
-    }
+    RunFitEachIteration(state, arguments, true);
     state.SetItemsProcessed(state.iterations() * FILE_PASSES); // items: passes
     state.SetLabel(state.range(0) ? "height search" : "--heights");
 }
@@ -107,8 +149,31 @@ BENCHMARK(BM_FitFile)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 
-// Peak resident memory of `tarnex fit --heights` fed `passes` passes through a pipe: the
-// program's own, read as it exits (wait4's figure would carry this process's memory too).
+// The join file fitted pass by pass (join 0) or joined by object (join 1), the heights searched;
+// the thread count.
+void BM_FitJoinFile(benchmark::State& state) {
+    const BenchFiles& files = Files();
+    std::vector<std::string> arguments = {"--sites", files.stations, "--threads",
+                                          std::to_string(state.range(1))};
+    if (state.range(0) == 1)
+        arguments.push_back("--join");
+    arguments.push_back(files.joined);
+    // Alone, some passes of four points leave the orbit undetermined.
+    RunFitEachIteration(state, arguments, false);
+    state.SetItemsProcessed(state.iterations() * JOIN_OBJECTS * JOIN_PASSES); // items: passes
+    state.SetLabel(state.range(0) ? "--join" : "pass by pass");
+}
+BENCHMARK(BM_FitJoinFile)
+    ->ArgsProduct({{0, 1}, {1, 4}})
+    ->ArgNames({"join", "threads"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+// Peak resident memory of `tarnex fit --heights` fed `passes` passes through a pipe, with
+// --join (join 1: every pass an object of its own, so that the held passes are what is
+// measured) or without: the program's own, read as it exits (wait4's figure would carry this
+// process's memory too).
 void BM_FitPeakMemory(benchmark::State& state) {
     const BenchFiles& files = Files();
     for (auto _ : state) {
@@ -124,8 +189,9 @@ void BM_FitPeakMemory(benchmark::State& state) {
             std::FILE* null = std::fopen("/dev/null", "w");
             if (null)
                 dup2(fileno(null), STDOUT_FILENO);
+            const char* join = state.range(1) ? "--join" : static_cast<char*>(nullptr);
             execl(TARNEX_BINARY, "tarnex", "fit", "--sites", files.stations.c_str(), "--heights",
-                  "1000,1000", "--threads", "2", static_cast<char*>(nullptr));
+                  "1000,1000", "--threads", "2", join, static_cast<char*>(nullptr));
         });
         close(pipeEnds[0]);
         if (child < 0) {
@@ -167,9 +233,12 @@ void BM_PeakMemoryOfTrue(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryOfTrue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FitPeakMemory)
-    ->Arg(10000)
-    ->Arg(1000000)
-    ->ArgName("passes")
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->ArgNames({"passes", "join"})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

@@ -3,14 +3,26 @@
 #include "fit/fit_pass.h"
 #include "fit/pass_orbit.h"
 #include "observations/instant.h"
+#include "orbit/checked.h"
 #include "orbit/errors.h"
 #include "orbit/units.h"
 #include "orbit/vectors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
+
+// Starts fully fitted first when an object has more: those whose orbits already lie nearest
+// its points. The starts grow as the square of the passes, and nearly all of them lead to the
+// one orbit or to none; the two passes of an object give at most this many.
+const std::size_t NEAREST_STARTS = 5;
+// The nearest starts' orbit stands when its reduced chi-squared is at most this many times
+// that of the passes' own fits (or of the stated sigmas, when those fits are looser): else
+// every start is fitted.
+const double WITHIN_NOISE = 4.0;
 
 JulianInstant Later(const JulianInstant& instant, double minutes) {
     const double fraction = instant.dayFraction + minutes / MINUTES_PER_DAY;
@@ -64,6 +76,79 @@ std::vector<ElementSet> JoinStarts(const std::vector<PassResult>& results,
         }
     }
     return starts;
+}
+
+// Chi-squared of `points` against `start` before any step of a fit: the largest double when
+// the start cannot be taken to them.
+double StartChiSquared(std::span<const PassPoint> points, const ElementSet& start) {
+    try {
+        const ModelOrbit orbit = MakeModelOrbit(start, OrbitModel::TwoBodyWithJ2);
+        double sum = 0;
+        for (const PassPoint& p : points) {
+            const PointResidual r = ResidualAt(orbit, p);
+            sum += (r.d1 * r.d1 + r.d2 * r.d2) * WeightOf(p);
+        }
+        return Finite(sum);
+    } catch (const RuntimeError&) {
+        return std::numeric_limits<double>::max();
+    }
+}
+
+// The NEAREST_STARTS of `starts` with the smallest chi-squared over `points`, in their order.
+std::vector<ElementSet> NearestStarts(std::span<const PassPoint> points,
+                                      const std::vector<ElementSet>& starts) {
+    std::vector<double> chiSquared;
+    for (const ElementSet& start : starts)
+        chiSquared.push_back(StartChiSquared(points, start));
+    std::vector<std::size_t> order(starts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return chiSquared[a] < chiSquared[b]; });
+    order.resize(std::min(order.size(), NEAREST_STARTS));
+    std::sort(order.begin(), order.end());
+    std::vector<ElementSet> nearest;
+    for (const std::size_t k : order)
+        nearest.push_back(starts[k]);
+    return nearest;
+}
+
+// Reduced chi-squared of the passes' own fits together (1 when they have no freedom): the
+// scatter of the points about an orbit, in units of their stated sigmas.
+double PassesScatter(const std::vector<PassResult>& results) {
+    double sum = 0;
+    int freedom = 0;
+    for (const PassResult& own : results) {
+        if (own.outcome != FitOutcome::Solved || own.method == FitMethod::ThreePoint)
+            continue;
+        for (std::size_t i = 0; i < own.points.size() && i < own.residuals.size(); ++i) {
+            const PointResidual& r = own.residuals[i];
+            if (own.points[i].used)
+                sum += (r.d1 * r.d1 + r.d2 * r.d2) * WeightOf(own.points[i]);
+        }
+        freedom += 2 * own.used - (own.method == FitMethod::Circular ? 4 : 6);
+    }
+    return freedom > 0 ? sum / freedom : 1.0;
+}
+
+// Whether `orbit`, least squares, fits its points about as well as the passes fit their own.
+bool WithinNoise(const PassOrbit& orbit, const std::vector<PassResult>& results) {
+    const int freedom = 2 * orbit.fit.used - orbit.fit.parameters;
+    if (!orbit.solved || orbit.method != FitMethod::LeastSquares || freedom <= 0)
+        return false;
+    return orbit.fit.chiSquared / freedom <= WITHIN_NOISE * std::max(1.0, PassesScatter(results));
+}
+
+// The joined orbit of `points` from `starts`: from the nearest starts alone when they are
+// more than NEAREST_STARTS and those give an orbit within the noise, else from all.
+PassOrbit FitJoined(std::span<PassPoint> points, const std::vector<ElementSet>& starts,
+                    const std::vector<PassResult>& results) {
+    if (starts.size() > NEAREST_STARTS) {
+        const PassOrbit nearest =
+            FitPassOrbit(points, NearestStarts(points, starts), OrbitModel::TwoBodyWithJ2, false);
+        if (WithinNoise(nearest, results))
+            return nearest;
+    }
+    return FitPassOrbit(points, starts, OrbitModel::TwoBodyWithJ2, false);
 }
 
 // Station, first time and points of a pass that has measurements.
@@ -130,7 +215,7 @@ JoinedPasses JoinPasses(const std::vector<Pass>& passes, const std::vector<PassR
         combined.measurements[static_cast<std::size_t>(result.middle)];
     for (ElementSet& start : starts)
         SetEpochFields(start, epochMeasurement);
-    const PassOrbit orbit = FitPassOrbit(result.points, starts, OrbitModel::TwoBodyWithJ2, false);
+    const PassOrbit orbit = FitJoined(result.points, starts, results);
     if (!orbit.solved) {
         result.outcome = FitOutcome::ConvergenceFailure;
         result.message = orbit.message;

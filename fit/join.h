@@ -21,8 +21,9 @@ struct JoinedPasses {
 // The orbit of all `passes` of one object (any stations) from their fits `results` (FitPass,
 // one for one): every point of every pass, the solved passes' orbits moved to the common epoch
 // as starts, each also with the mean motion that carries it over a whole number of
-// revolutions more or less to the next pass's own orbit. Not solved, with the reason, when no
-// pass has an orbit to start from. A single pass keeps its own fit. Never throws a
-// RuntimeError.
+// revolutions more or less to the next pass's own orbit; of more than a few starts, the few
+// nearest the points (smallest chi-squared before fitting) are fitted first, and all only when
+// their orbit does not fit within about the passes' own scatter. Not solved, with the reason, when
+// no pass has an orbit to start from. A single pass keeps its own fit. Never throws a RuntimeError.
 [[nodiscard]] JoinedPasses JoinPasses(const std::vector<Pass>& passes,
                                       const std::vector<PassResult>& results);

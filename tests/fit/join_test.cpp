@@ -60,6 +60,21 @@ std::vector<PassResult> FitEach(const std::vector<Pass>& passes) {
     return results;
 }
 
+// That the orbit of `result` comes within 4 of its sigmas of ORBIT, drifting at its J2 rates,
+// `epochMinutes` after 12:00 UTC.
+void ExpectTheOrbitAt(const PassResult& result, double epochMinutes) {
+    const ElementSet truth =
+        ElementsOf(MovedBy(DriftedBy(ORBIT, J2DriftOf(ORBIT), epochMinutes), epochMinutes));
+    const ElementSet& e = result.elements;
+    const ElementSigma& s = result.sigma;
+    EXPECT_NEAR(e.meanMotion, truth.meanMotion, 4 * s.meanMotion);
+    EXPECT_NEAR(e.eccentricity, truth.eccentricity, 4 * s.eccentricity);
+    EXPECT_NEAR(e.inclination, truth.inclination, 4 * s.inclination);
+    EXPECT_NEAR(std::remainder(e.raan - truth.raan, TWO_PI), 0, 4 * s.raan);
+    EXPECT_NEAR(std::remainder(e.argPerigee - truth.argPerigee, TWO_PI), 0, 4 * s.argPerigee);
+    EXPECT_NEAR(std::remainder(e.meanAnomaly - truth.meanAnomaly, TWO_PI), 0, 4 * s.meanAnomaly);
+}
+
 } // namespace
 
 // Two 3-minute passes of one object one revolution apart, from two stations at one place: each
@@ -86,17 +101,9 @@ TEST(JoinPasses, RecoversTheOrbitOfTwoPassesOneRevolutionApart) {
     EXPECT_EQ(result.used, 18);
     EXPECT_LT(result.rmsArcsec, 2.0);
     EXPECT_EQ(result.middle, 8);
-    const double epochMinutes = 80.0 / 60.0;
-    const ElementSet truth =
-        ElementsOf(MovedBy(DriftedBy(ORBIT, J2DriftOf(ORBIT), epochMinutes), epochMinutes));
-    const ElementSet& e = result.elements;
+    ExpectTheOrbitAt(result, 80.0 / 60.0);
     const ElementSigma& s = result.sigma;
-    EXPECT_NEAR(e.meanMotion, truth.meanMotion, 4 * s.meanMotion);
-    EXPECT_NEAR(e.eccentricity, truth.eccentricity, 4 * s.eccentricity);
-    EXPECT_NEAR(e.inclination, truth.inclination, 4 * s.inclination);
-    EXPECT_NEAR(std::remainder(e.raan - truth.raan, TWO_PI), 0, 4 * s.raan);
-    EXPECT_NEAR(std::remainder(e.argPerigee - truth.argPerigee, TWO_PI), 0, 4 * s.argPerigee);
-    EXPECT_NEAR(std::remainder(e.meanAnomaly - truth.meanAnomaly, TWO_PI), 0, 4 * s.meanAnomaly);
+    const ElementSet& e = result.elements;
     // A whole revolution between the passes pins the period: the mean motion to a part in 10^5
     // (its 1-sigma), against the per cent that one pass alone leaves it.
     EXPECT_LT(s.meanMotion, 1e-5 * e.meanMotion);
@@ -136,4 +143,23 @@ TEST(JoinPasses, KeepsASinglePassAndSaysWhyItCannotJoin) {
         EXPECT_EQ(joined.combined.measurements.size(), 2u * c.points) << c.points;
         EXPECT_TRUE(joined.result.residuals.empty()) << c.points;
     }
+}
+
+// Five passes one revolution apart: the starts (each pass's orbit, and each with the mean
+// motion that brings it to every other pass) are many, the few nearest the points are fitted
+// first, and their orbit, within the noise, comes within 4 of its sigmas of the truth at the
+// epoch (the middle measurement, the middle of the third pass).
+TEST(JoinPasses, RecoversTheOrbitOfFivePassesFromTheNearestStarts) {
+    std::string lines;
+    for (int k = 0; k < 5; ++k)
+        lines += TrackOf(k * PERIOD_SECONDS - 80, 9, "0001");
+    const std::vector<Pass> passes = PassesOf(lines);
+    ASSERT_EQ(passes.size(), 5u);
+    const JoinedPasses joined = JoinPasses(passes, FitEach(passes));
+    const PassResult& result = joined.result;
+    ASSERT_EQ(result.outcome, FitOutcome::Solved) << result.message;
+    EXPECT_EQ(result.method, FitMethod::LeastSquares);
+    EXPECT_EQ(result.used, 45);
+    EXPECT_LT(result.rmsArcsec, 2.0);
+    ExpectTheOrbitAt(result, 2 * PERIOD_SECONDS / 60.0);
 }
