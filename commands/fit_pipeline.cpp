@@ -80,6 +80,10 @@ bool WritePass(Pipeline& pipeline, FitOutput& output, Pass& pass, PassOutput& fi
     auto [place, added] = pipeline.joining.held.try_emplace(key);
     if (added)
         pipeline.joining.objects.push_back(key);
+    // Held to the end of the input: without the room their vectors grew into.
+    pass.measurements.shrink_to_fit();
+    fitted.result.points.shrink_to_fit();
+    fitted.result.residuals.shrink_to_fit();
     place->second.first.push_back(std::move(pass));
     place->second.second.push_back(std::move(fitted.result));
     return true;
