@@ -3,14 +3,13 @@
 #include "commands/catalog_input.h"
 #include "commands/fit_inputs.h"
 #include "commands/identify_report.h"
+#include "commands/work_pool.h"
 #include "elsets/reader.h"
 #include "fit/passes.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +19,7 @@ const std::size_t BATCH_PASSES = 256;
 
 // The passes read and not yet written, and what the output came to.
 struct Progress {
+    WorkPool pool; // the workers of the whole run, started with the first batch
     std::vector<Pass> ready;
     std::vector<std::string> texts;
     int64_t unidentified = 0;
@@ -33,22 +33,20 @@ void WriteBatch(const IdentifyRequest& request, const Catalog& catalog, Progress
     std::vector<std::string>& texts = progress.texts;
     texts.assign(passes.size(), std::string());
     std::vector<char> identified(passes.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto identify = [&] {
-        for (std::size_t i = next++; i < passes.size(); i = next++) {
-            const Identification result = IdentifyPass(passes[i], catalog, request.identify);
-            identified[i] = result.identified >= 0;
-            texts[i] = request.json ? IdentifyJsonLine(passes[i], result)
-                                    : IdentifyTableRow(passes[i], result);
-        }
+    const auto identify = [&](std::size_t i) {
+        const Identification result = IdentifyPass(passes[i], catalog, request.identify);
+        identified[i] = result.identified >= 0;
+        texts[i] = request.json ? IdentifyJsonLine(passes[i], result)
+                                : IdentifyTableRow(passes[i], result);
     };
-    {
-        std::vector<std::jthread> helpers;
-        const std::size_t extra = std::min<std::size_t>(
-            static_cast<std::size_t>(std::max(request.threads, 1) - 1), passes.size());
-        for (std::size_t t = 0; t < extra; ++t)
-            helpers.emplace_back(identify);
-        identify();
+    if (request.threads <= 1) {
+        for (std::size_t i = 0; i < passes.size(); ++i)
+            identify(i);
+    } else {
+        if (progress.pool.workers.empty())
+            StartWorkers(progress.pool, request.threads);
+        StartTasks(progress.pool, passes.size(), identify);
+        WaitTasks(progress.pool);
     }
     for (std::size_t i = 0; i < passes.size(); ++i) {
         out << texts[i];
