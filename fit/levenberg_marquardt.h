@@ -13,6 +13,7 @@
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // The weighted Levenberg-Marquardt fit of N parameters to the angles of the used points of a
 // pass, and the covariance of its solution, for any model of the orbit: the model says what
@@ -105,6 +106,39 @@ Eigen::Matrix<double, 2, M> PointJacobian(const Model& model, const PassPoint& p
     return jacobian;
 }
 
+// Adds the terms of one point, of weight `w`, residual `r` and derivatives `jacobian`, to the
+// normal equations.
+template <int N>
+void AddToNormal(const Eigen::Matrix<double, 2, N>& jacobian, double w, const PointResidual& r,
+                 ParameterMatrix<N>& normal, ParameterVector<N>& gradient) {
+    const Eigen::Vector2d residual(r.d1, r.d2);
+    normal.noalias() += w * jacobian.transpose() * jacobian;
+    gradient.noalias() += w * jacobian.transpose() * residual;
+}
+
+// The weighted square of one point's residual, as chi-squared sums it.
+inline double WeightedSquare(double w, const PointResidual& r) {
+    const Eigen::Vector2d residual(r.d1, r.d2);
+    return w * residual.squaredNorm();
+}
+
+// Adds the terms of `prior` at `x` to the normal equations; returns its part of chi-squared.
+template <int N>
+double AddPrior(const ParameterPrior<N>& prior, const ParameterVector<N>& x,
+                ParameterMatrix<N>& normal, ParameterVector<N>& gradient) {
+    const ParameterVector<N> offset = x - prior.center;
+    normal.diagonal() += prior.weight;
+    gradient += prior.weight.cwiseProduct(offset);
+    return prior.weight.dot(offset.cwiseProduct(offset));
+}
+
+// Raises 6 unless every element of `normal` is finite.
+template <int N> void RequireFiniteNormal(const ParameterMatrix<N>& normal) {
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j)
+            RequireFinite(normal(i, j));
+}
+
 // The normal equations at `x` over the used points: normal = J' W J and gradient = J' W r with
 // J the derivatives of the residuals by the parameters and W the points' weights, and the
 // prior's terms when there is one. Returns chi-squared. Raises the model's errors, and 6 for a
@@ -123,23 +157,61 @@ double NormalEquations(const Model& model, std::span<const PassPoint> points,
         if (!point.used)
             continue;
         const PointResidual r = model.residualOf(base, point);
-        const Eigen::Matrix<double, 2, N> jacobian = PointJacobian<N>(model, point, r, moved, h);
         const double w = WeightOf(point);
-        const Eigen::Vector2d residual(r.d1, r.d2);
-        normal.noalias() += w * jacobian.transpose() * jacobian;
-        gradient.noalias() += w * jacobian.transpose() * residual;
-        chiSquared += w * residual.squaredNorm();
+        AddToNormal<N>(PointJacobian<N>(model, point, r, moved, h), w, r, normal, gradient);
+        chiSquared += WeightedSquare(w, r);
+    }
+    if (prior != nullptr)
+        chiSquared += AddPrior<N>(*prior, x, normal, gradient);
+    RequireFiniteNormal<N>(normal);
+    return Finite(chiSquared);
+}
+
+// Chi-squared at the trial parameters `x`, and the normal equations there only when it is below
+// `limit`: a step that does not lower chi-squared is not taken, and its derivatives would go
+// unused. `residuals` holds each used point's residual at `x` between the two. Returns whether
+// chi-squared is below the limit (`chiSquared` set either way; `normal` and `gradient` only
+// then), with the sums of NormalEquations to the bit. Raises as NormalEquations does, though
+// not always the same error first: a trial's error only refuses the step.
+template <int N, ModelOfParameters<N> Model>
+bool TrialLowers(const Model& model, std::span<const PassPoint> points, const ParameterVector<N>& x,
+                 double limit, double& chiSquared, ParameterMatrix<N>& normal,
+                 ParameterVector<N>& gradient, std::vector<PointResidual>& residuals,
+                 const ParameterPrior<N>* prior = nullptr) {
+    const OrbitOfModel<Model, N> base = model.orbitOf(x);
+    residuals.clear();
+    double sum = 0;
+    for (const PassPoint& point : points) {
+        if (!point.used)
+            continue;
+        residuals.push_back(model.residualOf(base, point));
+        sum += WeightedSquare(WeightOf(point), residuals.back());
+    }
+    ParameterVector<N> priorGradient = ParameterVector<N>::Zero();
+    ParameterMatrix<N> priorNormal = ParameterMatrix<N>::Zero();
+    if (prior != nullptr)
+        sum += AddPrior<N>(*prior, x, priorNormal, priorGradient);
+    chiSquared = Finite(sum);
+    if (!(chiSquared < limit))
+        return false;
+    const ParameterVector<N> h = model.stepsOf(x);
+    const std::array<OrbitOfModel<Model, N>, N> moved = MovedOrbits<N>(model, x, h);
+    normal.setZero();
+    gradient.setZero();
+    std::size_t k = 0;
+    for (const PassPoint& point : points) {
+        if (!point.used)
+            continue;
+        const PointResidual& r = residuals[k++];
+        AddToNormal<N>(PointJacobian<N>(model, point, r, moved, h), WeightOf(point), r, normal,
+                       gradient);
     }
     if (prior != nullptr) {
-        const ParameterVector<N> offset = x - prior->center;
-        normal.diagonal() += prior->weight;
-        gradient += prior->weight.cwiseProduct(offset);
-        chiSquared += prior->weight.dot(offset.cwiseProduct(offset));
+        normal += priorNormal;
+        gradient += priorGradient;
     }
-    for (int i = 0; i < N; ++i)
-        for (int j = 0; j < N; ++j)
-            RequireFinite(normal(i, j));
-    return Finite(chiSquared);
+    RequireFiniteNormal<N>(normal);
+    return true;
 }
 
 // Where a Levenberg-Marquardt iteration ended.
@@ -162,6 +234,8 @@ LeastSquaresSolution<N> LevenbergMarquardt(const Model& model, std::span<const P
     ParameterMatrix<N>& normal = solution.normal;
     ParameterMatrix<N> trialNormal;
     ParameterVector<N> gradient, trialGradient;
+    std::vector<PointResidual> trialResiduals;
+    trialResiduals.reserve(points.size());
     double chiSquared = NormalEquations<N>(model, points, x, normal, gradient, prior);
     double damping = START_DAMPING;
     double growth = 2.0; // of the damping after a failed step, doubled while they fail
@@ -186,8 +260,8 @@ LeastSquaresSolution<N> LevenbergMarquardt(const Model& model, std::span<const P
         const ParameterVector<N> next = x + step;
         if (solver.info() == Eigen::Success && step.allFinite()) {
             try {
-                trial = NormalEquations<N>(model, points, next, trialNormal, trialGradient, prior);
-                lower = trial < chiSquared;
+                lower = TrialLowers<N>(model, points, next, chiSquared, trial, trialNormal,
+                                       trialGradient, trialResiduals, prior);
             } catch (const RuntimeError&) {
                 lower = false; // the step left the orbits the model has: damp it
             }
