@@ -51,6 +51,11 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
     const double turns = std::round(meanAnomaly / TWO_PI);
     const double m = meanAnomaly - turns * TWO_PI;
     const double e = eccentricity;
+    // On a circle E = M: the guess below is m itself, inside its bracket, and Newton's first
+    // step is zero, so the iteration would end there with this very sum (the circular fits ask
+    // it most). A zero m is left to the loop, which may give it the other sign.
+    if (e == 0.0 && m != 0.0 && m >= -PI && m <= PI)
+        return Finite(m + turns * TWO_PI);
     // f(E) = E - e sin E - m rises monotonically and changes sign between 0 and +-PI.
     double low = m < 0.0 ? -PI : 0.0;
     double high = m < 0.0 ? 0.0 : PI;
