@@ -14,32 +14,47 @@ const double TOLERANCE = static_cast<double>(1e-6f);     // Earth radii
 const double RELATIVE_STEP = static_cast<double>(0.04f); // of r1 or r2
 const double PLANE_TEST = 1e-12;
 const double SMALL_ANGLE = 1e-12;
+// Residuals (canonical time units) below which a guess may be the solution: its evaluation's
+// state is kept for it. Any value gives the same results; this one keeps few states in vain.
+const double NEAR_SOLUTION = 1e-4;
 
 double Sign(double x) {
     return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0);
 }
 
 // Distance along a line of sight, Earth radii, at which the satellite is r from the Earth's
-// centre; the root's argument is negative (error 5) when the line never comes that close.
-double SlantRange(double c, double siteDistance, double r) {
-    const double root = CheckedSqrt(Finite(c * c - 4.0 * (siteDistance * siteDistance - r * r)));
-    return Finite((root - c) / 2.0);
+// centre, into `rho`; returns the status: 5 when the line never comes that close (the root's
+// argument is negative), 6 on overflow, else 0. Returned, not raised: the guesses of an
+// iteration often fall short of a line, and raising costs many evaluations' time.
+int16_t SlantRange(double c, double siteDistance, double r, double& rho) {
+    const double square = c * c - 4.0 * (siteDistance * siteDistance - r * r);
+    if (!std::isfinite(square))
+        return ERR_OVERFLOW;
+    if (square < 0.0)
+        return ERR_INVALID_ARGUMENT;
+    rho = (std::sqrt(square) - c) / 2.0;
+    return std::isfinite(rho) ? 0 : ERR_OVERFLOW;
 }
 
-// Sine of the angle from a to b: positive when a x b and the orbit normal point to the same
-// side of the equator.
-double SineBetween(const Vec3& a, const Vec3& b, double lengthProduct, double normalSign) {
-    const Vec3 cross = VecCross(a, b);
+// Sine of the angle from a to b given their cross product a x b: positive when a x b and the
+// orbit normal point to the same side of the equator.
+double SineOfCross(const Vec3& cross, double lengthProduct, double normalSign) {
     return Finite(CheckedDivide(normalSign * Sign(At(cross, 3)), lengthProduct) * VecNorm(cross));
 }
 
-PositionAngles AnglesBetween(const OrbitState& state, double r1, double r2, double r3) {
+double SineBetween(const Vec3& a, const Vec3& b, double lengthProduct, double normalSign) {
+    return SineOfCross(VecCross(a, b), lengthProduct, normalSign);
+}
+
+// `cross12` is rv1 x rv2, which the orbit normal was made from.
+PositionAngles AnglesBetween(const OrbitState& state, const Vec3& cross12, double r1, double r2,
+                             double r3) {
     PositionAngles g{r1, r2, r3};
     g.cos21 = CheckedDivide(VecDot(state.rv2, state.rv1), Finite(r1 * r2));
     g.cos32 = CheckedDivide(VecDot(state.rv3, state.rv2), Finite(r2 * r3));
     g.cos31 = CheckedDivide(VecDot(state.rv3, state.rv1), Finite(r1 * r3));
     const double normalSign = Sign(At(state.w, 3));
-    g.sin21 = SineBetween(state.rv1, state.rv2, Finite(r1 * r2), normalSign);
+    g.sin21 = SineOfCross(cross12, Finite(r1 * r2), normalSign);
     g.sin32 = SineBetween(state.rv2, state.rv3, Finite(r2 * r3), normalSign);
     g.sin31 = SineBetween(state.rv1, state.rv3, Finite(r1 * r3), normalSign);
     return g;
@@ -110,31 +125,55 @@ AnomalyDifferences HyperbolaAnomalies(const PositionAngles& g, OrbitState& state
             Finite(-dF32 + (coshF32 - 1.0) * sh + ch * sinhF32)};
 }
 
-// The evaluation itself; raises the arithmetic errors that EvaluateResiduals turns into its
-// status. Fields of `state` are written as their steps compute them.
-Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
-    const double rho1 = SlantRange(reduced.c[0], reduced.siteDistance[0], r1);
-    const double rho2 = SlantRange(reduced.c[1], reduced.siteDistance[1], r2);
-    state.rv1 = VecSub(VecScale(reduced.los[0], rho1), reduced.siteVector[0]);
-    state.rv2 = VecSub(VecScale(reduced.los[1], rho2), reduced.siteVector[1]);
-    const double length1 = VecNorm(state.rv1);
-    const double length2 = VecNorm(state.rv2);
+// A satellite position on one of the first two lines of sight, and its distance from the
+// Earth's centre (Earth radii).
+struct SightPosition {
+    Vec3 position;
+    double length = 0;
+};
+
+// The position at slant range `rho` on line of sight `i`.
+SightPosition OnSight(const ReducedCase& reduced, std::size_t i, double rho) {
+    SightPosition p;
+    p.position = VecSub(VecScale(reduced.los[i], rho), reduced.siteVector[i]);
+    p.length = VecNorm(p.position);
+    return p;
+}
+
+// How an evaluation ended: on the ellipse it writes every field of the state.
+enum class EvaluationPath { Ellipse, Other };
+
+struct Evaluation {
+    Residuals residuals;
+    EvaluationPath path = EvaluationPath::Other;
+};
+
+// The evaluation from the positions at observations 1 and 2; raises the arithmetic errors that
+// EvaluateResiduals turns into its status. Fields of `state` are written as their steps compute
+// them.
+Evaluation EvaluateFrom(const ReducedCase& reduced, const SightPosition& p1,
+                        const SightPosition& p2, OrbitState& state) {
+    state.rv1 = p1.position;
+    state.rv2 = p2.position;
+    const double length1 = p1.length;
+    const double length2 = p2.length;
     // Orbit plane through the first two positions; w has length sin(nu2 - nu1).
-    state.w = VecCross(state.rv1, state.rv2);
+    const Vec3 cross12 = VecCross(state.rv1, state.rv2);
+    state.w = cross12;
     for (double& component : state.w.v)
         component = CheckedDivide(component, Finite(length2 * length1));
     const double q = VecDot(reduced.los[2], state.w);
     if (std::fabs(q) < PLANE_TEST)
-        return {0.0, 0.0, STATUS_IN_PLANE};
+        return {{0.0, 0.0, STATUS_IN_PLANE}};
     // The third position: where the third line of sight meets that plane.
     const double rho3 = std::fabs(CheckedDivide(VecDot(reduced.siteVector[2], state.w), q));
     state.rv3 = VecSub(VecScale(reduced.los[2], rho3), reduced.siteVector[2]);
-    const PositionAngles g = AnglesBetween(state, length1, length2, VecNorm(state.rv3));
+    const PositionAngles g = AnglesBetween(state, cross12, length1, length2, VecNorm(state.rv3));
     state.p = SemiLatusRectum(g);
     if (state.p < 0.0) {
         // No conic with this orientation: a circular-orbit estimate of the times of flight.
-        return {Finite(reduced.tau1 + ApproxTransferTime(g.r1, g.r2, g.sin21)),
-                Finite(reduced.tau3 - ApproxTransferTime(g.r2, g.r3, g.sin32)), 0};
+        return {{Finite(reduced.tau1 + ApproxTransferTime(g.r1, g.r2, g.sin21)),
+                 Finite(reduced.tau3 - ApproxTransferTime(g.r2, g.r3, g.sin32)), 0}};
     }
     const double ec1 = Finite(CheckedDivide(state.p, g.r1) - 1.0);
     state.eCosNu2 = Finite(CheckedDivide(state.p, g.r2) - 1.0);
@@ -142,11 +181,58 @@ Residuals Evaluate(const ReducedCase& reduced, double r1, double r2, OrbitState&
     state.eSinNu2 = EccentricitySineAt2(g, ec1, state.eCosNu2, ec3);
     state.eSquared = Finite(state.eCosNu2 * state.eCosNu2 + state.eSinNu2 * state.eSinNu2);
     state.a = CheckedDivide(state.p, 1.0 - state.eSquared);
-    const AnomalyDifferences dM =
-        state.eSquared <= 1.0 ? EllipseAnomalies(g, state) : HyperbolaAnomalies(g, state);
+    const bool ellipse = state.eSquared <= 1.0;
+    const AnomalyDifferences dM = ellipse ? EllipseAnomalies(g, state) : HyperbolaAnomalies(g, state);
     // dM / n is the conic's time of flight in minutes; times KE it is in canonical units.
-    return {Finite(CheckedDivide(dM.dM21 * KE, state.n) + reduced.tau1),
-            Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0};
+    return {{Finite(CheckedDivide(dM.dM21 * KE, state.n) + reduced.tau1),
+             Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0},
+            ellipse ? EvaluationPath::Ellipse : EvaluationPath::Other};
+}
+
+// The slant ranges at r1 and r2 first, then the positions, as one evaluation takes them: an
+// error is raised by the same step either way.
+Evaluation Evaluate(const ReducedCase& reduced, double r1, double r2, SightPosition& p1,
+                    SightPosition& p2, OrbitState& state) {
+    double rho1 = 0, rho2 = 0;
+    if (const int16_t status = SlantRange(reduced.c[0], reduced.siteDistance[0], r1, rho1))
+        return {{0.0, 0.0, status}};
+    if (const int16_t status = SlantRange(reduced.c[1], reduced.siteDistance[1], r2, rho2))
+        return {{0.0, 0.0, status}};
+    p1 = OnSight(reduced, 0, rho1);
+    p2 = OnSight(reduced, 1, rho2);
+    return EvaluateFrom(reduced, p1, p2, state);
+}
+
+// An evaluation whose arithmetic error becomes its status.
+template <class Steps> Evaluation Guarded(const Steps& steps) {
+    try {
+        return steps();
+    } catch (const RuntimeError& error) {
+        return {{0.0, 0.0, error.number}};
+    }
+}
+
+// The evaluation at observation 1's distance moved to `r1` (`moved` its new position), the
+// position at 2 kept; and the same for observation 2.
+Evaluation EvaluateMoved1(const ReducedCase& reduced, double r1, const SightPosition& p2,
+                          SightPosition& moved, OrbitState& state) {
+    double rho = 0;
+    if (const int16_t status = SlantRange(reduced.c[0], reduced.siteDistance[0], r1, rho))
+        return {{0.0, 0.0, status}};
+    return Guarded([&] {
+        moved = OnSight(reduced, 0, rho);
+        return EvaluateFrom(reduced, moved, p2, state);
+    });
+}
+Evaluation EvaluateMoved2(const ReducedCase& reduced, const SightPosition& p1, double r2,
+                          SightPosition& moved, OrbitState& state) {
+    double rho = 0;
+    if (const int16_t status = SlantRange(reduced.c[1], reduced.siteDistance[1], r2, rho))
+        return {{0.0, 0.0, status}};
+    return Guarded([&] {
+        moved = OnSight(reduced, 1, rho);
+        return EvaluateFrom(reduced, p1, moved, state);
+    });
 }
 
 // Index in `known` of the first solution within `near` of (r1, r2) in both distances, else -1.
@@ -178,32 +264,40 @@ double EccentricitySineAt2(const PositionAngles& g, double ec1, double eCosNu2, 
 }
 
 Residuals EvaluateResiduals(const ReducedCase& reduced, double r1, double r2, OrbitState& state) {
-    try {
-        return Evaluate(reduced, r1, r2, state);
-    } catch (const RuntimeError& error) {
-        return {0.0, 0.0, error.number};
-    }
+    SightPosition p1, p2;
+    return Guarded([&] { return Evaluate(reduced, r1, r2, p1, p2, state); }).residuals;
 }
 
 SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const SolveLimits& limits) {
     SolveResult result{SolveOutcome::NotConverged, 0, reduced.r1Start, reduced.r2Start, 0};
     int inside = 0; // passes in a row whose next guess lies inside the Earth
+    OrbitState atSolution;
     while (true) {
         ++result.passes;
         const double r1 = result.r1;
         const double r2 = result.r2;
-        const Residuals f = EvaluateResiduals(reduced, r1, r2, state);
+        // The derivatives' evaluations move one distance each: the position at the other
+        // observation is the one this evaluation finds.
+        SightPosition p1, p2, moved;
+        const Evaluation atGuess = Guarded([&] { return Evaluate(reduced, r1, r2, p1, p2, state); });
+        const Residuals& f = atGuess.residuals;
         if (Failed(f, result))
             return result;
+        // What this evaluation leaves in the state, every field of it on the ellipse: the
+        // state of a solution found at this guess, kept where one may be near.
+        const bool keep = atGuess.path == EvaluationPath::Ellipse &&
+                          std::fabs(f.f1) + std::fabs(f.f2) < NEAR_SOLUTION;
+        if (keep)
+            atSolution = state;
         // Finite-difference derivatives; errors here are raised, not a status.
         const double d1 = Finite(r1 * RELATIVE_STEP);
-        const Residuals g = EvaluateResiduals(reduced, Finite(r1 + d1), r2, state);
+        const Residuals g = EvaluateMoved1(reduced, Finite(r1 + d1), p2, moved, state).residuals;
         if (Failed(g, result))
             return result;
         const double a11 = CheckedDivide(Finite(g.f1 - f.f1), d1);
         const double a21 = CheckedDivide(Finite(g.f2 - f.f2), d1);
         const double d2 = Finite(r2 * RELATIVE_STEP);
-        const Residuals h = EvaluateResiduals(reduced, r1, Finite(r2 + d2), state);
+        const Residuals h = EvaluateMoved2(reduced, p1, Finite(r2 + d2), moved, state).residuals;
         if (Failed(h, result))
             return result;
         const double a12 = CheckedDivide(Finite(h.f1 - f.f1), d2);
@@ -213,9 +307,13 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const Solv
         const double dr2 = -CheckedDivide(Finite(a11 * f.f2 - a21 * f.f1), d);
         if (std::fabs(dr1) < TOLERANCE && std::fabs(dr2) < TOLERANCE) {
             result.outcome = SolveOutcome::Converged;
-            // Leave the state describing exactly this solution; it repeats the evaluation
-            // of this pass, so its status is already known to be 0.
-            std::ignore = EvaluateResiduals(reduced, r1, r2, state);
+            // Leave the state describing exactly this solution: as the evaluation of this
+            // pass left it, or that evaluation repeated over what the derivatives left where
+            // it wrote only some fields (its status is already known to be 0).
+            if (keep)
+                state = atSolution;
+            else
+                std::ignore = EvaluateResiduals(reduced, r1, r2, state);
             return result;
         }
         result.r1 = Finite(r1 + dr1);
