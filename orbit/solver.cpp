@@ -182,7 +182,8 @@ Evaluation EvaluateFrom(const ReducedCase& reduced, const SightPosition& p1,
     state.eSquared = Finite(state.eCosNu2 * state.eCosNu2 + state.eSinNu2 * state.eSinNu2);
     state.a = CheckedDivide(state.p, 1.0 - state.eSquared);
     const bool ellipse = state.eSquared <= 1.0;
-    const AnomalyDifferences dM = ellipse ? EllipseAnomalies(g, state) : HyperbolaAnomalies(g, state);
+    const AnomalyDifferences dM =
+        ellipse ? EllipseAnomalies(g, state) : HyperbolaAnomalies(g, state);
     // dM / n is the conic's time of flight in minutes; times KE it is in canonical units.
     return {{Finite(CheckedDivide(dM.dM21 * KE, state.n) + reduced.tau1),
              Finite(reduced.tau3 - CheckedDivide(dM.dM32 * KE, state.n)), 0},
@@ -212,26 +213,17 @@ template <class Steps> Evaluation Guarded(const Steps& steps) {
     }
 }
 
-// The evaluation at observation 1's distance moved to `r1` (`moved` its new position), the
-// position at 2 kept; and the same for observation 2.
-Evaluation EvaluateMoved1(const ReducedCase& reduced, double r1, const SightPosition& p2,
-                          SightPosition& moved, OrbitState& state) {
+// The evaluation with the distance at observation `i` (0 or 1) moved to `r` (`moved` its new
+// position) and the position `kept` at the other observation.
+Evaluation EvaluateMoved(const ReducedCase& reduced, std::size_t i, double r,
+                         const SightPosition& kept, SightPosition& moved, OrbitState& state) {
     double rho = 0;
-    if (const int16_t status = SlantRange(reduced.c[0], reduced.siteDistance[0], r1, rho))
+    if (const int16_t status = SlantRange(reduced.c[i], reduced.siteDistance[i], r, rho))
         return {{0.0, 0.0, status}};
     return Guarded([&] {
-        moved = OnSight(reduced, 0, rho);
-        return EvaluateFrom(reduced, moved, p2, state);
-    });
-}
-Evaluation EvaluateMoved2(const ReducedCase& reduced, const SightPosition& p1, double r2,
-                          SightPosition& moved, OrbitState& state) {
-    double rho = 0;
-    if (const int16_t status = SlantRange(reduced.c[1], reduced.siteDistance[1], r2, rho))
-        return {{0.0, 0.0, status}};
-    return Guarded([&] {
-        moved = OnSight(reduced, 1, rho);
-        return EvaluateFrom(reduced, p1, moved, state);
+        moved = OnSight(reduced, i, rho);
+        return i == 0 ? EvaluateFrom(reduced, moved, kept, state)
+                      : EvaluateFrom(reduced, kept, moved, state);
     });
 }
 
@@ -279,7 +271,8 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const Solv
         // The derivatives' evaluations move one distance each: the position at the other
         // observation is the one this evaluation finds.
         SightPosition p1, p2, moved;
-        const Evaluation atGuess = Guarded([&] { return Evaluate(reduced, r1, r2, p1, p2, state); });
+        const Evaluation atGuess =
+            Guarded([&] { return Evaluate(reduced, r1, r2, p1, p2, state); });
         const Residuals& f = atGuess.residuals;
         if (Failed(f, result))
             return result;
@@ -291,13 +284,13 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const Solv
             atSolution = state;
         // Finite-difference derivatives; errors here are raised, not a status.
         const double d1 = Finite(r1 * RELATIVE_STEP);
-        const Residuals g = EvaluateMoved1(reduced, Finite(r1 + d1), p2, moved, state).residuals;
+        const Residuals g = EvaluateMoved(reduced, 0, Finite(r1 + d1), p2, moved, state).residuals;
         if (Failed(g, result))
             return result;
         const double a11 = CheckedDivide(Finite(g.f1 - f.f1), d1);
         const double a21 = CheckedDivide(Finite(g.f2 - f.f2), d1);
         const double d2 = Finite(r2 * RELATIVE_STEP);
-        const Residuals h = EvaluateMoved2(reduced, p1, Finite(r2 + d2), moved, state).residuals;
+        const Residuals h = EvaluateMoved(reduced, 1, Finite(r2 + d2), p1, moved, state).residuals;
         if (Failed(h, result))
             return result;
         const double a12 = CheckedDivide(Finite(h.f1 - f.f1), d2);
