@@ -215,15 +215,18 @@ template <class Steps> Evaluation Guarded(const Steps& steps) {
 
 // The evaluation with the distance at observation `i` (0 or 1) moved to `r` (`moved` its new
 // position) and the position `kept` at the other observation.
-Evaluation EvaluateMoved(const ReducedCase& reduced, std::size_t i, double r,
-                         const SightPosition& kept, SightPosition& moved, OrbitState& state) {
+template <std::size_t i>
+Evaluation EvaluateMoved(const ReducedCase& reduced, double r, const SightPosition& kept,
+                         SightPosition& moved, OrbitState& state) {
     double rho = 0;
     if (const int16_t status = SlantRange(reduced.c[i], reduced.siteDistance[i], r, rho))
         return {{0.0, 0.0, status}};
     return Guarded([&] {
         moved = OnSight(reduced, i, rho);
-        return i == 0 ? EvaluateFrom(reduced, moved, kept, state)
-                      : EvaluateFrom(reduced, kept, moved, state);
+        if constexpr (i == 0)
+            return EvaluateFrom(reduced, moved, kept, state);
+        else
+            return EvaluateFrom(reduced, kept, moved, state);
     });
 }
 
@@ -284,13 +287,13 @@ SolveResult SolveOrbit(const ReducedCase& reduced, OrbitState& state, const Solv
             atSolution = state;
         // Finite-difference derivatives; errors here are raised, not a status.
         const double d1 = Finite(r1 * RELATIVE_STEP);
-        const Residuals g = EvaluateMoved(reduced, 0, Finite(r1 + d1), p2, moved, state).residuals;
+        const Residuals g = EvaluateMoved<0>(reduced, Finite(r1 + d1), p2, moved, state).residuals;
         if (Failed(g, result))
             return result;
         const double a11 = CheckedDivide(Finite(g.f1 - f.f1), d1);
         const double a21 = CheckedDivide(Finite(g.f2 - f.f2), d1);
         const double d2 = Finite(r2 * RELATIVE_STEP);
-        const Residuals h = EvaluateMoved(reduced, 1, Finite(r2 + d2), p1, moved, state).residuals;
+        const Residuals h = EvaluateMoved<1>(reduced, Finite(r2 + d2), p1, moved, state).residuals;
         if (Failed(h, result))
             return result;
         const double a12 = CheckedDivide(Finite(h.f1 - f.f1), d2);
