@@ -27,6 +27,8 @@ struct InputLine {
     std::string text;   // without its line end
     int64_t number = 0; // 1-based number of the line last read; 0 before the first
     InputLineKind kind = InputLineKind::Text;
+    std::string ahead;       // bytes taken from the buffer beyond the line last read
+    std::size_t aheadAt = 0; // the first of them not yet read
 };
 
 // Reads the next line of `buffer` into `line` and counts it; false at the end of the input,
@@ -34,4 +36,6 @@ struct InputLine {
 // lone CR each end a line; the last line needs none. A UTF-8 byte-order mark at the start of
 // the input is dropped. A line longer than MAX_LINE_LENGTH is read to its end without being
 // kept, so memory stays bounded whatever the input, and a NUL byte stops the reading at once.
+// What the buffer already holds is taken in blocks into `line` (never waiting for more input
+// than one byte, as reading byte by byte would): read each input through one InputLine alone.
 [[nodiscard]] bool NextInputLine(std::streambuf& buffer, InputLine& line);
