@@ -4,6 +4,7 @@
 #include "orbit/checked.h"
 #include "orbit/elements.h"
 #include "orbit/errors.h"
+#include "orbit/propagation.h"
 #include "orbit/reduction.h"
 #include "orbit/solver.h"
 #include "orbit/units.h"
@@ -16,10 +17,15 @@ namespace {
 void EvaluatePoints(const std::vector<PassPoint>& points, ThreePointAttempt& attempt) {
     attempt.residuals.clear();
     double sum = 0;
-    for (const PassPoint& point : points) {
-        const PointResidual r = ResidualOf(point, attempt.elements);
-        attempt.residuals.push_back(r);
-        sum += r.d1 * r.d1 + r.d2 * r.d2;
+    if (!points.empty()) {
+        // One orbit made ready for all the points: the residuals ResidualOf gives from the
+        // elements themselves.
+        const KeplerOrbit orbit = PrepareKeplerOrbit(attempt.elements);
+        for (const PassPoint& point : points) {
+            const PointResidual r = ResidualOf(point, orbit);
+            attempt.residuals.push_back(r);
+            sum += r.d1 * r.d1 + r.d2 * r.d2;
+        }
     }
     attempt.rmsArcsec = std::sqrt(sum / static_cast<double>(points.size())) * ARCSEC_PER_RADIAN;
 }
