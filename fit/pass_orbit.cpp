@@ -100,8 +100,10 @@ std::string ThreePointReason(const OrbitFit& exact) {
 // the points (three points hold six measurements for its four parameters) when it is determined
 // and carries the points within their stated uncertainties, the reason in the message; else the
 // three-point orbit, said to be undetermined, and not solved when that is below the surface.
+// `findCircles()` gives the circles through the pass (found when first asked).
+template <class FindCircles>
 PassOrbit ThreePointOrbit(std::span<PassPoint> points, const ElementSet& start,
-                          std::span<const ElementSet> circles, OrbitModel model) {
+                          const FindCircles& findCircles, OrbitModel model) {
     PassOrbit result;
     const OrbitFit exact = ExactFit(points, start, model);
     const bool aboveSurface = PerigeeRadius(start) > 1.0;
@@ -111,19 +113,29 @@ PassOrbit ThreePointOrbit(std::span<PassPoint> points, const ElementSet& start,
         result.method = FitMethod::ThreePoint;
         return result;
     }
-    // The circles from the three-point orbit (when it is above the surface) and through the pass.
-    std::array<ElementSet, MOST_CIRCULAR_STARTS + 1> starts;
-    std::size_t count = 0;
+    // The circle from the three-point orbit (when it is above the surface); when that is not
+    // determined, the best of the circles through the pass too (a determined circle that does
+    // not carry the points says that no circle does: the orbit is eccentric). No outliers among
+    // three: a circle through two of them would fix nothing.
+    const auto carries = [&](const OrbitFit& fit) {
+        return fit.determined && QualityOf(points, fit.elements, model) == FitQuality::Good;
+    };
+    OrbitFit circle;
     if (aboveSurface)
-        starts[count++] = start;
-    for (const ElementSet& circle : circles)
-        starts[count++] = circle;
-    // No outliers among three: a circle through two of them would fix nothing.
-    const OrbitFit circle = BestOf(points, std::span(starts.data(), count), FitCircular, model);
+        circle = BestOf(points, std::span(&start, 1), FitCircular, model);
+    if (!aboveSurface || !circle.determined) {
+        std::array<ElementSet, MOST_CIRCULAR_STARTS + 1> starts;
+        std::size_t count = 0;
+        if (aboveSurface)
+            starts[count++] = circle.converged ? circle.elements : start;
+        for (const ElementSet& through : findCircles())
+            starts[count++] = through;
+        circle = BestOf(points, std::span(starts.data(), count), FitCircular, model);
+    }
     const std::string reason =
         exact.determined ? "three-point orbit's perigee " + BelowSurfaceText(PerigeeRadius(start))
                          : "three-point orbit undetermined (" + ThreePointReason(exact) + ")";
-    if (circle.determined && QualityOf(points, circle.elements, model) == FitQuality::Good) {
+    if (carries(circle)) {
         result.fit = circle;
         result.method = FitMethod::Circular;
         result.solved = true;
@@ -170,7 +182,7 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
     // Three points fix the six elements exactly: the three-point orbit stands as it is, with
     // the uncertainties its points' sigmas give it, when they fix it.
     if (threePointStarts && points.size() == 3 && count > 0)
-        return ThreePointOrbit(points, candidates[0], findCircles(), model);
+        return ThreePointOrbit(points, candidates[0], findCircles, model);
     int dropped = 0;
     if (count == 0) {
         const OrbitFit circle = BestFit(points, findCircles(), FitCircular, model, dropped);
