@@ -36,11 +36,12 @@ ModelOrbit MakeModelOrbit(const ElementSet& elements, OrbitModel model) {
 PointResidual ResidualAt(const ModelOrbit& orbit, const PassPoint& point) {
     if (!orbit.drifts)
         return ResidualOf(point, orbit.kepler);
-    ElementSet moved = orbit.elements;
-    moved.raan += orbit.nodeRate * point.minutes;
-    moved.argPerigee += orbit.perigeeRate * point.minutes;
-    moved.meanAnomaly += orbit.anomalyRate * point.minutes;
-    return ResidualOf(point, moved);
+    // Only the three angles drift: the axis, shape and plane's tilt are the epoch's.
+    const ElementSet& e = orbit.elements;
+    const OrbitAngles moved{e.raan + orbit.nodeRate * point.minutes,
+                            e.argPerigee + orbit.perigeeRate * point.minutes,
+                            e.meanAnomaly + orbit.anomalyRate * point.minutes};
+    return ResidualOf(point, TurnedKeplerOrbit(orbit.kepler, moved));
 }
 
 ElementSet MoveElements(const ElementSet& elements, double minutes, OrbitModel model) {

@@ -24,13 +24,22 @@ void RequireElliptic(double eccentricity) {
 }
 
 // Rotation of the perifocal frame (x toward perigee, z along the angular momentum) into the
-// equatorial frame: R3(-raan) R1(-inclination) R3(-argPerigee), row by row.
-Mat3 PerifocalToEquatorial(const ElementSet& elements) {
-    const double co = std::cos(elements.raan), so = std::sin(elements.raan);
-    const double ci = std::cos(elements.inclination), si = std::sin(elements.inclination);
-    const double cw = std::cos(elements.argPerigee), sw = std::sin(elements.argPerigee);
+// equatorial frame: R3(-raan) R1(-inclination) R3(-argPerigee), row by row; the inclination by
+// its cosine and sine.
+Mat3 PerifocalToEquatorial(double raan, double ci, double si, double argPerigee) {
+    const double co = std::cos(raan), so = std::sin(raan);
+    const double cw = std::cos(argPerigee), sw = std::sin(argPerigee);
     return {{co * cw - so * sw * ci, -co * sw - so * cw * ci, so * si, so * cw + co * sw * ci,
              -so * sw + co * cw * ci, -co * si, sw * si, cw * si, ci}};
+}
+
+// The perigee and along-motion unit vectors of `orbit` from its rotation; raises 6 when one is
+// not finite.
+void SetOrientation(const Mat3& rotation, KeplerOrbit& orbit) {
+    for (int i = 1; i <= 3; ++i) {
+        At(orbit.toPerigee, i) = Finite(At(rotation, i, 1));
+        At(orbit.alongMotion, i) = Finite(At(rotation, i, 2));
+    }
 }
 
 Vec3 Unit(const Vec3& v) {
@@ -96,11 +105,20 @@ KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
     orbit.meanMotion = n;
     orbit.meanAnomaly = Finite(elements.meanAnomaly);
     orbit.root = std::sqrt(1.0 - orbit.eccentricity * orbit.eccentricity);
-    const Mat3 rotation = PerifocalToEquatorial(elements);
-    for (int i = 1; i <= 3; ++i) {
-        At(orbit.toPerigee, i) = Finite(At(rotation, i, 1));
-        At(orbit.alongMotion, i) = Finite(At(rotation, i, 2));
-    }
+    orbit.cosInclination = std::cos(elements.inclination);
+    orbit.sinInclination = std::sin(elements.inclination);
+    SetOrientation(PerifocalToEquatorial(elements.raan, orbit.cosInclination, orbit.sinInclination,
+                                         elements.argPerigee),
+                   orbit);
+    return orbit;
+}
+
+KeplerOrbit TurnedKeplerOrbit(const KeplerOrbit& shape, const OrbitAngles& angles) {
+    KeplerOrbit orbit = shape;
+    orbit.meanAnomaly = Finite(angles.meanAnomaly);
+    SetOrientation(PerifocalToEquatorial(angles.raan, shape.cosInclination, shape.sinInclination,
+                                         angles.argPerigee),
+                   orbit);
     return orbit;
 }
 

@@ -30,15 +30,30 @@ struct StateVector {
 struct KeplerOrbit {
     double semiMajorAxis = 0; // Earth radii
     double eccentricity = 0;
-    double meanMotion = 0;  // radians per minute
+    double meanMotion = 0;     // radians per minute
+    double meanAnomaly = 0;    // at the epoch, radians
+    double root = 1;           // sqrt(1 - e^2)
+    Vec3 toPerigee;            // unit vector toward the perigee
+    Vec3 alongMotion;          // unit vector 90 degrees further along the motion
+    double cosInclination = 1; // of the orbit's plane, for TurnedKeplerOrbit
+    double sinInclination = 0;
+};
+
+// Where an orbit's node, perigee and mean anomaly stand, for TurnedKeplerOrbit.
+struct OrbitAngles {
+    double raan = 0;        // radians
+    double argPerigee = 0;  // radians
     double meanAnomaly = 0; // at the epoch, radians
-    double root = 1;        // sqrt(1 - e^2)
-    Vec3 toPerigee;         // unit vector toward the perigee
-    Vec3 alongMotion;       // unit vector 90 degrees further along the motion
 };
 
 // The orbit of `elements`, ready for StateAt. Raises as PropagateTwoBody does (5, 6, 11).
 [[nodiscard]] KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements);
+
+// The orbit `shape` (PrepareKeplerOrbit of some elements) with its node, perigee and mean
+// anomaly those of `angles`: to the bit PrepareKeplerOrbit of the same elements with those
+// three angles, without again deriving the axis and the plane's tilt. Raises 6 when the angles
+// give an orientation or anomaly that is not finite.
+[[nodiscard]] KeplerOrbit TurnedKeplerOrbit(const KeplerOrbit& shape, const OrbitAngles& angles);
 
 // The state `minutes` after the epoch of `orbit`. Raises 6 when it is not finite.
 [[nodiscard]] StateVector StateAt(const KeplerOrbit& orbit, double minutes);

@@ -177,3 +177,38 @@ TEST(ElementsFromState, PlacesTheNodeOfAnEquatorialOrbitOnTheXAxis) {
     EXPECT_NEAR(got.eccentricity, 0.0, 1e-15);
     EXPECT_NEAR(std::remainder(got.argPerigee + got.meanAnomaly, TWO_PI), HALF_PI, 1e-12);
 }
+
+// An orbit turned to other angles is the orbit prepared from them, to the bit (the joined fit
+// relies on it for the same results), over angles far outside 0..2*PI; an angle that is not
+// finite raises 6 as the preparation does.
+TEST(TurnedKeplerOrbit, IsThePreparedOrbitOfTheTurnedElements) {
+    for (const TrueOrbit& orbit : ORBITS) {
+        const ElementSet elements = ElementsOf(orbit);
+        const KeplerOrbit shape = PrepareKeplerOrbit(elements);
+        for (const double turn : {-40.3, -1e-9, 0.0, 0.7, 3.1, 25.0}) {
+            ElementSet turned = elements;
+            turned.raan += turn;
+            turned.argPerigee -= 0.5 * turn;
+            turned.meanAnomaly += 3.0 * turn;
+            const KeplerOrbit want = PrepareKeplerOrbit(turned);
+            const KeplerOrbit got =
+                TurnedKeplerOrbit(shape, {turned.raan, turned.argPerigee, turned.meanAnomaly});
+            EXPECT_EQ(got.meanAnomaly, want.meanAnomaly) << orbit.meanMotion << " " << turn;
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_EQ(At(got.toPerigee, i), At(want.toPerigee, i)) << turn;
+                EXPECT_EQ(At(got.alongMotion, i), At(want.alongMotion, i)) << turn;
+            }
+            EXPECT_EQ(got.semiMajorAxis, want.semiMajorAxis);
+            EXPECT_EQ(got.root, want.root);
+        }
+        for (const OrbitAngles& bad :
+             {OrbitAngles{NAN, 0, 0}, OrbitAngles{0, INFINITY, 0}, OrbitAngles{0, 0, NAN}}) {
+            try {
+                std::ignore = TurnedKeplerOrbit(shape, bad);
+                ADD_FAILURE() << "no error";
+            } catch (const RuntimeError& error) {
+                EXPECT_EQ(error.number, ERR_OVERFLOW);
+            }
+        }
+    }
+}
