@@ -64,31 +64,23 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
     return {a.sin + (a.cos * sinR - a.sin * versine), a.cos - (a.sin * sinR + a.cos * versine)};
 }
 
-// sin and cos of an angle turned by `delta`, |delta| <= SMALL_ANGLE, from those of the angle:
-// by the series of sin and cos of delta, as few terms as leave less than 1e-18 (to delta^10 at
-// the most).
-[[nodiscard]] inline SinCos TurnedBySmall(const SinCos& a, double delta) {
+// sin and cos of `delta`, |delta| <= SMALL_ANGLE: by their series, as few terms as leave less
+// than 1e-18 (to delta^10 at the most).
+[[nodiscard]] inline SinCos SmallRotation(double delta) {
     const double d2 = delta * delta;
-    double sinDelta = 0;
-    double cosDelta = 0;
-    if (d2 <= 4.9e-9) { // |delta| <= 7e-5
-        sinDelta = delta * (1.0 - d2 * (1.0 / 6.0));
-        cosDelta = 1.0 - d2 * 0.5;
-    } else if (d2 <= 6.4e-5) { // |delta| <= 8e-3
-        sinDelta = delta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
-        cosDelta = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
-    } else {
-        sinDelta =
-            delta * (1.0 - d2 * (1.0 / 6.0) *
+    if (d2 <= 4.9e-9) // |delta| <= 7e-5
+        return {delta * (1.0 - d2 * (1.0 / 6.0)), 1.0 - d2 * 0.5};
+    if (d2 <= 6.4e-5) // |delta| <= 8e-3
+        return {delta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0))),
+                1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
+    return {delta * (1.0 - d2 * (1.0 / 6.0) *
                                (1.0 - d2 * (1.0 / 20.0) *
-                                          (1.0 - d2 * (1.0 / 42.0) * (1.0 - d2 * (1.0 / 72.0)))));
-        cosDelta =
-            1.0 - d2 * 0.5 *
-                      (1.0 - d2 * (1.0 / 12.0) *
-                                 (1.0 - d2 * (1.0 / 30.0) *
-                                            (1.0 - d2 * (1.0 / 56.0) * (1.0 - d2 * (1.0 / 90.0)))));
-    }
-    return {a.sin * cosDelta + a.cos * sinDelta, a.cos * cosDelta - a.sin * sinDelta};
+                                          (1.0 - d2 * (1.0 / 42.0) * (1.0 - d2 * (1.0 / 72.0))))),
+            1.0 -
+                d2 * 0.5 *
+                    (1.0 - d2 * (1.0 / 12.0) *
+                               (1.0 - d2 * (1.0 / 30.0) *
+                                          (1.0 - d2 * (1.0 / 56.0) * (1.0 - d2 * (1.0 / 90.0)))))};
 }
 
 // sin and cos of the sum, the difference, and the double of angles.
@@ -100,6 +92,11 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
 }
 [[nodiscard]] inline SinCos DoubleOf(const SinCos& a) {
     return {2.0 * a.sin * a.cos, a.cos * a.cos - a.sin * a.sin};
+}
+
+// sin and cos of an angle turned by `delta`, |delta| <= SMALL_ANGLE, from those of the angle.
+[[nodiscard]] inline SinCos TurnedBySmall(const SinCos& a, double delta) {
+    return SumOf(a, SmallRotation(delta));
 }
 
 // sin and cos of `angle + delta` from those of `angle`: turned by series when |delta| <=

@@ -18,24 +18,35 @@ struct DragFactors {
     double tempe = 0; // subtracted from e
     double templ = 0; // times n0'', added to the mean anomaly
     double shift = 0; // added to the mean anomaly and taken from the perigee (delomg + delm)
+    // sin and cos of the shift, for the perigee, when at most SMALL_ANGLE
+    SinCos shiftRotation;
+    bool smallShift = true;
 };
 
 // The drag factors `t` minutes after the epoch, to t^2 for simplified orbits, else to t^5 with
 // the perigee's and mean anomaly's drag terms; `mdf` is sin and cos of the mean anomaly
-// `xmdf` without drag, used by the latter only.
+// `xmdf` without drag, used by the latter only. The mean anomaly and the perigee turn by the
+// same shift, either way: its series is summed once.
 [[gnu::always_inline]] inline DragFactors DragAt(const NearEarthTerms& n, double t, double xmdf,
                                                  const SinCos& mdf) {
     const double t2 = t * t;
-    DragFactors d{1.0 - n.c1 * t, n.bstar * n.c4 * t, n.t2cof * t2, 0.0};
+    DragFactors d;
+    d.tempa = 1.0 - n.c1 * t;
+    d.tempe = n.bstar * n.c4 * t;
+    d.templ = n.t2cof * t2;
     if (n.simplified)
         return d;
     const double delmtemp = 1.0 + n.eta * mdf.cos;
     const double delm = n.xmcof * (delmtemp * delmtemp * delmtemp - n.delmo);
     d.shift = n.omgcof * t + delm;
+    d.smallShift = std::fabs(d.shift) <= SMALL_ANGLE;
+    if (d.smallShift)
+        d.shiftRotation = SmallRotation(d.shift);
+    const SinCos mdfTurned = d.smallShift ? SumOf(mdf, d.shiftRotation) : SinCosOf(xmdf + d.shift);
     const double t3 = t2 * t;
     const double t4 = t3 * t;
     d.tempa = d.tempa - n.d2 * t2 - n.d3 * t3 - n.d4 * t4;
-    d.tempe = d.tempe + n.bstar * n.c5 * (Turned(mdf, xmdf, d.shift).sin - n.sinmao);
+    d.tempe = d.tempe + n.bstar * n.c5 * (mdfTurned.sin - n.sinmao);
     d.templ = d.templ + n.t3cof * t3 + t4 * (n.t4cof + t * n.t5cof);
     return d;
 }
@@ -284,7 +295,8 @@ ModelError PropagateNearEarth(const ModelRecord& record, double t, TemeState& st
     if (error != ModelError::None)
         return error;
     // Long-period periodics of J3: a_xN, a_yN and U = M + w + the mean-longitude term.
-    const SinCos perigee = Turned(pdf, argpdf, -drag.shift);
+    const SinCos perigee =
+        drag.smallShift ? DifferenceOf(pdf, drag.shiftRotation) : SinCosOf(argpdf - drag.shift);
     const double axnl = em * perigee.cos;
     const double temp = 1.0 / (am * (1.0 - em * em));
     const double aynl = em * perigee.sin + temp * n.aycof;
