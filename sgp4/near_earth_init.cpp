@@ -97,15 +97,6 @@ void DragCoefficients(const NearEarthStart& start, double qzms24, NearEarthTerms
 
 } // namespace
 
-// The J3 long-period coefficients; the divisor 1 + cos i is kept from zero at 180 degrees.
-void LongPeriodCoefficients(double sinInclination, double cosInclination, double& aycof,
-                            double& xlcof) {
-    const double divisor =
-        std::fabs(cosInclination + 1.0) > 1.5e-12 ? 1.0 + cosInclination : 1.5e-12;
-    xlcof = -0.25 * J3_OVER_J2 * sinInclination * (3.0 + 5.0 * cosInclination) / divisor;
-    aycof = -0.5 * J3_OVER_J2 * sinInclination;
-}
-
 NearEarthStart PrepareNearEarth(const MeanElements& elements) {
     NearEarthStart start;
     NearEarthTerms& t = start.terms;

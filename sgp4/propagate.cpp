@@ -3,6 +3,7 @@
 
 #include "sgp4/angles.h"
 #include "sgp4/constants.h"
+#include "sgp4/deep_space_at.h"
 #include "sgp4/steps.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
-// The deep-space secular terms of SDP4 at a time (the report's dspace): the sun's and moon's
-// secular rates, and near a geopotential resonance the mean motion and resonance angle
-// integrated from the epoch in steps of 720 minutes (Euler-Maclaurin, second order).
+// The resonance integration of SDP4 (the report's dspace): near a geopotential resonance the
+// mean motion and resonance angle integrated from the epoch in steps of 720 minutes
+// (Euler-Maclaurin, second order), and the states kept for a span of times.
 
 #include "sgp4/angles.h"
 #include "sgp4/constants.h"
@@ -101,17 +101,6 @@ const ResonanceState& StartOf(const ResonanceTerms& r, const StoredResonance& si
     return side.states[static_cast<std::size_t>(std::min(steps, last))];
 }
 
-// The state at the first whole step within a step of `minutes`, as the integration from the
-// epoch reaches it, with the derivatives there.
-ResonanceState IntegrateResonance(const NearEarthTerms& near, const ResonanceTerms& r,
-                                  double minutes) {
-    const double delt = minutes > 0.0 ? STEP : -STEP;
-    ResonanceState s = StartOf(r, minutes > 0.0 ? r.after : r.before, minutes);
-    while (std::fabs(minutes - s.atime) >= STEP)
-        s = Stepped(near, r, s, delt);
-    return s;
-}
-
 // The states from `first` to `last` whole steps of `delt` minutes from the epoch, no more than
 // MAX_KEPT_STEPS of them.
 StoredResonance StatesBetween(const NearEarthTerms& near, const ResonanceTerms& r, double first,
@@ -130,6 +119,15 @@ StoredResonance StatesBetween(const NearEarthTerms& near, const ResonanceTerms& 
 }
 
 } // namespace
+
+ResonanceState IntegrateResonance(const NearEarthTerms& near, const ResonanceTerms& r,
+                                  double minutes) {
+    const double delt = minutes > 0.0 ? STEP : -STEP;
+    ResonanceState s = StartOf(r, minutes > 0.0 ? r.after : r.before, minutes);
+    while (std::fabs(minutes - s.atime) >= STEP)
+        s = Stepped(near, r, s, delt);
+    return s;
+}
 
 ResonanceState ResonanceAtEpoch(const NearEarthTerms& near, const ResonanceTerms& r) {
     ResonanceState s;
@@ -155,24 +153,4 @@ void StoreResonanceStates(ModelRecord& record, double fromMinutes, double toMinu
     if (from <= 0.0)
         r.before = StatesBetween(record.nearEarth, r, std::floor(std::max(-to, 0.0) / STEP),
                                  std::floor(-from / STEP), -STEP);
-}
-
-void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& state) {
-    const DeepSpaceTerms& deep = record.deepSpace;
-    state.eccentricity += deep.rates.eccentricity * minutes;
-    state.inclination += deep.rates.inclination * minutes;
-    state.argPerigee += deep.rates.argPerigee * minutes;
-    state.raan += deep.rates.raan * minutes;
-    state.meanAnomaly += deep.rates.meanAnomaly * minutes;
-    if (deep.resonance.kind == Resonance::None)
-        return;
-    const double theta = ReducedAngle(deep.siderealTime + minutes * EARTH_ROTATION);
-    const ResonanceState s = IntegrateResonance(record.nearEarth, deep.resonance, minutes);
-    const double ft = minutes - s.atime;
-    state.meanMotion = s.xni + s.xndt * ft + s.xnddt * ft * ft * 0.5;
-    const double xl = s.xli + s.xldot * ft + s.xndt * ft * ft * 0.5;
-    if (deep.resonance.kind == Resonance::HalfDay)
-        state.meanAnomaly = xl - 2.0 * state.raan + 2.0 * theta;
-    else
-        state.meanAnomaly = xl - state.raan - state.argPerigee + theta;
 }

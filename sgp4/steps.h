@@ -3,6 +3,7 @@
 // The steps of the model that its files share; not part of its interface.
 
 #include "sgp4/angles.h"
+#include "sgp4/constants.h"
 #include "sgp4/model.h"
 
 // Greenwich mean sidereal time, radians 0..2 pi, at a UT1 Julian date (IAU 1982 polynomial).
@@ -10,8 +11,13 @@
 
 // The J3 long-period coefficients a_yN (aycof) and of the mean longitude (xlcof) at an
 // inclination; the divisor 1 + cos i is kept from zero at 180 degrees.
-void LongPeriodCoefficients(double sinInclination, double cosInclination, double& aycof,
-                            double& xlcof);
+[[gnu::always_inline]] inline void
+LongPeriodCoefficients(double sinInclination, double cosInclination, double& aycof, double& xlcof) {
+    const double divisor =
+        std::fabs(cosInclination + 1.0) > 1.5e-12 ? 1.0 + cosInclination : 1.5e-12;
+    xlcof = -0.25 * J3_OVER_J2 * sinInclination * (3.0 + 5.0 * cosInclination) / divisor;
+    aycof = -0.5 * J3_OVER_J2 * sinInclination;
+}
 
 // The near-Earth terms of a set: Brouwer mean motion from the Kozai one, secular rates and drag
 // coefficients. `semiMajorAxis` (a0'', Earth radii) and the drag's `sfour` term (s, Earth radii)
@@ -48,20 +54,9 @@ struct MeanState {
     double meanAnomaly = 0;
 };
 
-// Adds the sun's and moon's secular rates `minutes` after the epoch to `state`, and, near a
-// resonance, integrates the mean motion and the resonance angle from the epoch, setting the
-// mean motion and the mean anomaly (the report's dspace).
-void AddDeepSpaceSecular(const ModelRecord& record, double minutes, MeanState& state);
-
-// The sines and cosines of the inclination and the node after the lunar-solar periodics.
-struct PeriodicSines {
-    SinCos inclination;
-    SinCos node;
-};
-
-// Adds the lunar-solar long-period periodics `minutes` after the epoch to `state` (the report's
-// dpper, with the Lyddane modification below 0.2 radians of inclination); returns the sines
-// and cosines of the new inclination and node.
-[[nodiscard]] PeriodicSines AddLunarSolarPeriodics(const LunarSolarTerms& terms,
-                                                   const NearEarthTerms& near, double minutes,
-                                                   MeanState& state);
+// The resonance integration's state at the first whole step of 720 minutes within a step of
+// `minutes` after the epoch, as the integration from the epoch reaches it, with the
+// derivatives there: from the last state kept (StoreResonanceStates) before it, else the
+// epoch's.
+[[nodiscard]] ResonanceState IntegrateResonance(const NearEarthTerms& near, const ResonanceTerms& r,
+                                                double minutes);

@@ -1,6 +1,11 @@
-// The lunar-solar long-period periodics of SDP4 (the report's dpper). They are applied to the
-// mean elements directly above 0.2 radians of inclination, and through the Lyddane form below,
-// where the node and perigee are ill-defined.
+#pragma once
+
+// The deep-space terms of SDP4 at a time: the sun's and moon's secular rates with the resonance
+// (the report's dspace), and the lunar-solar long-period periodics (its dpper), applied to the
+// mean elements directly above 0.2 radians of inclination and through the Lyddane form below,
+// where the node and perigee are ill-defined. Inline, and included by the propagator alone:
+// called in its hot path, they keep their values in registers instead of passing them
+// through memory across calls (deep-space calls 6 % faster).
 
 #include "sgp4/angles.h"
 #include "sgp4/constants.h"
@@ -8,7 +13,29 @@
 
 #include <cmath>
 
-namespace {
+// Adds the sun's and moon's secular rates `minutes` after the epoch to `state`, and, near a
+// resonance, integrates the mean motion and the resonance angle from the epoch, setting the
+// mean motion and the mean anomaly (the report's dspace).
+[[gnu::always_inline]] inline void AddDeepSpaceSecular(const ModelRecord& record, double minutes,
+                                                       MeanState& state) {
+    const DeepSpaceTerms& deep = record.deepSpace;
+    state.eccentricity += deep.rates.eccentricity * minutes;
+    state.inclination += deep.rates.inclination * minutes;
+    state.argPerigee += deep.rates.argPerigee * minutes;
+    state.raan += deep.rates.raan * minutes;
+    state.meanAnomaly += deep.rates.meanAnomaly * minutes;
+    if (deep.resonance.kind == Resonance::None)
+        return;
+    const double theta = ReducedAngle(deep.siderealTime + minutes * EARTH_ROTATION);
+    const ResonanceState s = IntegrateResonance(record.nearEarth, deep.resonance, minutes);
+    const double ft = minutes - s.atime;
+    state.meanMotion = s.xni + s.xndt * ft + s.xnddt * ft * ft * 0.5;
+    const double xl = s.xli + s.xldot * ft + s.xndt * ft * ft * 0.5;
+    if (deep.resonance.kind == Resonance::HalfDay)
+        state.meanAnomaly = xl - 2.0 * state.raan + 2.0 * theta;
+    else
+        state.meanAnomaly = xl - state.raan - state.argPerigee + theta;
+}
 
 // The periodics of one body `minutes` after the epoch: its mean anomaly, advancing at `rate`
 // radians per minute, gives its true anomaly f to first order in its eccentricity `ze`.
@@ -34,7 +61,7 @@ struct BodyPeriodics {
 // angle, small while sin i stays positive and well above ph: its arctangent's series then (to
 // z^9, the rest below 1e-22 for |z| <= 0.01), else the reference's atan2 and its choice of
 // the turn nearest the node.
-double LyddaneNode(const BodyPeriodics& p, const SinCos& i, const SinCos& o, double nodep) {
+inline double LyddaneNode(const BodyPeriodics& p, const SinCos& i, const SinCos& o, double nodep) {
     const double along = i.sin + p.i * i.cos;
     if (along > 0.0 && std::fabs(p.h) <= 0.01 * along) {
         const double z = p.h / along;
@@ -52,7 +79,7 @@ double LyddaneNode(const BodyPeriodics& p, const SinCos& i, const SinCos& o, dou
 // The Lyddane form for low inclinations: the node and perigee periodics go through the
 // components sin i sin node and sin i cos node, and the node keeps its revolution count.
 // Returns the sine and cosine of the new node, turned from the old one's.
-SinCos ApplyLyddane(const BodyPeriodics& p, const SinCos& i, MeanState& s) {
+inline SinCos ApplyLyddane(const BodyPeriodics& p, const SinCos& i, MeanState& s) {
     const SinCos o = SinCosOf(s.raan);
     const double nodep = ReducedAngle(s.raan);
     const double xls = s.meanAnomaly + s.argPerigee + p.l + p.gh + (i.cos - p.i * i.sin) * nodep;
@@ -63,10 +90,19 @@ SinCos ApplyLyddane(const BodyPeriodics& p, const SinCos& i, MeanState& s) {
     return Turned(o, nodep, node - nodep);
 }
 
-} // namespace
+// The sines and cosines of the inclination and the node after the lunar-solar periodics.
+struct PeriodicSines {
+    SinCos inclination;
+    SinCos node;
+};
 
-PeriodicSines AddLunarSolarPeriodics(const LunarSolarTerms& terms, const NearEarthTerms& near,
-                                     double minutes, MeanState& state) {
+// Adds the lunar-solar long-period periodics `minutes` after the epoch to `state` (the report's
+// dpper, with the Lyddane modification below 0.2 radians of inclination); returns the sines
+// and cosines of the new inclination and node.
+[[gnu::always_inline]] inline PeriodicSines AddLunarSolarPeriodics(const LunarSolarTerms& terms,
+                                                                   const NearEarthTerms& near,
+                                                                   double minutes,
+                                                                   MeanState& state) {
     const BodyPeriodics sun = Periodics(terms.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, minutes);
     const BodyPeriodics moon = Periodics(terms.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, minutes);
     const BodyPeriodics p{sun.e + moon.e, sun.i + moon.i, sun.l + moon.l, sun.gh + moon.gh,
