@@ -5,6 +5,7 @@
 // and turning the known sine and cosine by the correction's series is cheaper than a new sine
 // and cosine, to the last bit or two.
 
+#include <algorithm>
 #include <cmath>
 
 struct SinCos {
@@ -37,6 +38,35 @@ struct SinCosTable {
 
 inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
 
+// Two doubles side by side in one register, for two like computations at once (the sun's and
+// the moon's terms): each lane gets the operations it would get alone, so the same bits.
+using DoublePair [[gnu::vector_size(16)]] = double;
+
+struct SinCosPair {
+    DoublePair sin = {0, 0};
+    DoublePair cos = {1, 1};
+};
+
+// The nearest multiple k of pi/32 to an angle, in the three parts of pi/32 (Cody and Waite)
+// whose first two times k are exact for |k| < 2^20; adding and subtracting the shifter rounds
+// to an integer.
+inline const double THIRTY_TWO_OVER_PI = 0x1.45f306dc9c883p+3;
+inline const double PI_OVER_32_FIRST = 0x1.921fb544p-4;
+inline const double PI_OVER_32_SECOND = 0x1.0b4611a6p-38;
+inline const double PI_OVER_32_THIRD = 0x1.3198a2e037073p-73;
+inline const double ROUNDING_SHIFTER = 0x1.8p52;
+
+// The sine and versine (1 - cos) of the remainder r, |r| <= pi/64, of SinCosOf: of a double,
+// or of each lane of a DoublePair.
+template <typename Angle> struct RemainderSines { Angle sin, versine; };
+
+template <typename Angle> [[gnu::always_inline]] inline RemainderSines<Angle> SeriesOf(Angle r) {
+    const Angle z = r * r;
+    const Angle z2 = z * z;
+    return {r + r * z * ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880))),
+            z * ((0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)))};
+}
+
 // sin and cos of `angle`, radians, to an ulp or two. The angle is reduced by the nearest
 // multiple k of pi/32, in three parts of pi/32 (Cody and Waite) whose first two times k are
 // exact for |k| < 2^20, to |r| <= pi/64, and the table's sine and cosine of k pi/32 are
@@ -48,29 +78,47 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
 [[nodiscard]] inline SinCos SinCosOf(double angle) {
     if (!(std::fabs(angle) < 1.0e5))
         return {std::sin(angle), std::cos(angle)};
-    const double thirtyTwoOverPi = 0x1.45f306dc9c883p+3;
-    const double stepFirst = 0x1.921fb544p-4, stepSecond = 0x1.0b4611a6p-38;
-    const double stepThird = 0x1.3198a2e037073p-73;
-    const double shifter = 0x1.8p52; // adding and subtracting it rounds to an integer
-    const double k = (angle * thirtyTwoOverPi + shifter) - shifter;
-    const double r = (angle - k * stepFirst) - (k * stepSecond + k * stepThird);
-    const double z = r * r;
-    const double z2 = z * z;
-    const double sinR =
-        r + r * z * ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880)));
-    const double versine = z * ((0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)));
+    const double k = (angle * THIRTY_TWO_OVER_PI + ROUNDING_SHIFTER) - ROUNDING_SHIFTER;
+    const double r =
+        (angle - k * PI_OVER_32_FIRST) - (k * PI_OVER_32_SECOND + k * PI_OVER_32_THIRD);
+    const RemainderSines<double> t = SeriesOf(r);
     // The table's sine and cosine plus small corrections, which keep their rounding small.
     const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(k) & 63];
-    return {a.sin + (a.cos * sinR - a.sin * versine), a.cos - (a.sin * sinR + a.cos * versine)};
+    return {a.sin + (a.cos * t.sin - a.sin * t.versine),
+            a.cos - (a.sin * t.sin + a.cos * t.versine)};
 }
 
-// sin and cos of `delta`, |delta| <= SMALL_ANGLE: by their series, as few terms as leave less
-// than 1e-18 (to delta^10 at the most).
-[[nodiscard]] inline SinCos SmallRotation(double delta) {
-    const double d2 = delta * delta;
-    if (d2 <= 4.9e-9) // |delta| <= 7e-5
+// SinCosOf of each of two angles, radians, to the same bits, in one pass of the operations.
+[[nodiscard]] inline SinCosPair SinCosOfPair(DoublePair angle) {
+    if (!(std::fabs(angle[0]) < 1.0e5 && std::fabs(angle[1]) < 1.0e5)) {
+        const SinCos first = SinCosOf(angle[0]);
+        const SinCos second = SinCosOf(angle[1]);
+        return {DoublePair{first.sin, second.sin}, DoublePair{first.cos, second.cos}};
+    }
+    const DoublePair k = (angle * THIRTY_TWO_OVER_PI + ROUNDING_SHIFTER) - ROUNDING_SHIFTER;
+    const DoublePair r =
+        (angle - k * PI_OVER_32_FIRST) - (k * PI_OVER_32_SECOND + k * PI_OVER_32_THIRD);
+    const RemainderSines<DoublePair> t = SeriesOf(r);
+    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(k[0]) & 63];
+    const SinCos& b = SIN_COS_TABLE.step[static_cast<long long>(k[1]) & 63];
+    const DoublePair tableSin = {a.sin, b.sin};
+    const DoublePair tableCos = {a.cos, b.cos};
+    return {tableSin + (tableCos * t.sin - tableSin * t.versine),
+            tableCos - (tableSin * t.sin + tableCos * t.versine)};
+}
+
+// The sine and cosine of a small turn.
+template <typename Angle> struct Rotation { Angle sin, cos; };
+
+// sin and cos of `delta` (a double, or each lane of a DoublePair), whose square is `d2`, by
+// their series to as few terms as leave less than 1e-18 for a turn whose square is `longest`
+// (to delta^10 at the most, for SMALL_ANGLE).
+template <typename Angle>
+[[gnu::always_inline]] inline Rotation<Angle> RotationSeries(Angle delta, Angle d2,
+                                                             double longest) {
+    if (longest <= 4.9e-9) // |delta| <= 7e-5
         return {delta * (1.0 - d2 * (1.0 / 6.0)), 1.0 - d2 * 0.5};
-    if (d2 <= 6.4e-5) // |delta| <= 8e-3
+    if (longest <= 6.4e-5) // |delta| <= 8e-3
         return {delta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0))),
                 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
     return {delta * (1.0 - d2 * (1.0 / 6.0) *
@@ -81,6 +129,13 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
                     (1.0 - d2 * (1.0 / 12.0) *
                                (1.0 - d2 * (1.0 / 30.0) *
                                           (1.0 - d2 * (1.0 / 56.0) * (1.0 - d2 * (1.0 / 90.0)))))};
+}
+
+// sin and cos of `delta`, |delta| <= SMALL_ANGLE.
+[[nodiscard]] inline SinCos SmallRotation(double delta) {
+    const double d2 = delta * delta;
+    const Rotation<double> r = RotationSeries(delta, d2, d2);
+    return {r.sin, r.cos};
 }
 
 // sin and cos of the sum, the difference, and the double of angles.
@@ -97,6 +152,15 @@ inline const SinCosTable SIN_COS_TABLE = MakeSinCosTable();
 // sin and cos of an angle turned by `delta`, |delta| <= SMALL_ANGLE, from those of the angle.
 [[nodiscard]] inline SinCos TurnedBySmall(const SinCos& a, double delta) {
     return SumOf(a, SmallRotation(delta));
+}
+
+// The sines and cosines of two angles, `a`, each turned by its `delta`, both at most
+// SMALL_ANGLE: by the series of the longer turn for both (the same bits but where the shorter
+// would take fewer terms: then within an ulp).
+[[nodiscard]] inline SinCosPair TurnedBySmallPair(const SinCosPair& a, DoublePair delta) {
+    const DoublePair d2 = delta * delta;
+    const Rotation<DoublePair> r = RotationSeries(delta, d2, std::max(d2[0], d2[1]));
+    return {a.sin * r.cos + a.cos * r.sin, a.cos * r.cos - a.sin * r.sin};
 }
 
 // sin and cos of `angle + delta` from those of `angle`: turned by series when |delta| <=

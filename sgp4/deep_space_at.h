@@ -37,22 +37,41 @@
         state.meanAnomaly = xl - state.raan - state.argPerigee + theta;
 }
 
-// The periodics of one body `minutes` after the epoch: its mean anomaly, advancing at `rate`
-// radians per minute, gives its true anomaly f to first order in its eccentricity `ze`.
+// The periodics of the sun and the moon `minutes` after the epoch, side by side: each body's
+// mean anomaly, advancing at its rate, gives its true anomaly f to first order in its
+// eccentricity; the sums of the two bodies' terms.
 struct BodyPeriodics {
     double e = 0, i = 0, l = 0, gh = 0, h = 0;
 };
 
-[[gnu::always_inline]] inline BodyPeriodics Periodics(const BodyPeriodicTerms& t, double rate,
-                                                      double ze, double minutes) {
-    const double zm = t.meanAnomaly + rate * minutes;
-    const SinCos m = SinCosOf(zm);
-    const SinCos f = Turned(m, zm, 2.0 * ze * m.sin); // f = M + 2 e sin M
-    const double sinzf = f.sin;
-    const double f2 = 0.5 * sinzf * sinzf - 0.25;
-    const double f3 = -0.5 * sinzf * f.cos;
-    return {t.e2 * f2 + t.e3 * f3, t.i2 * f2 + t.i3 * f3, t.l2 * f2 + t.l3 * f3 + t.l4 * sinzf,
-            t.gh2 * f2 + t.gh3 * f3 + t.gh4 * sinzf, t.h2 * f2 + t.h3 * f3};
+[[gnu::always_inline]] inline BodyPeriodics Periodics(const LunarSolarTerms& terms,
+                                                      double minutes) {
+    const BodyPeriodicTerms& s = terms.sun;
+    const BodyPeriodicTerms& m = terms.moon;
+    const DoublePair zm = DoublePair{s.meanAnomaly, m.meanAnomaly} +
+                          DoublePair{SUN_MEAN_MOTION, MOON_MEAN_MOTION} * minutes;
+    const SinCosPair anomaly = SinCosOfPair(zm);
+    // f = M + 2 e sin M: a turn below 2 x 0.0549 radians.
+    const DoublePair delta =
+        DoublePair{2.0 * SUN_ECCENTRICITY, 2.0 * MOON_ECCENTRICITY} * anomaly.sin;
+    SinCosPair f;
+    if (std::fabs(delta[0]) <= SMALL_ANGLE && std::fabs(delta[1]) <= SMALL_ANGLE) {
+        f = TurnedBySmallPair(anomaly, delta);
+    } else {
+        const SinCosPair turned = SinCosOfPair(zm + delta);
+        f = turned;
+    }
+    const DoublePair sinzf = f.sin;
+    const DoublePair f2 = 0.5 * sinzf * sinzf - 0.25;
+    const DoublePair f3 = -0.5 * sinzf * f.cos;
+    const DoublePair e = DoublePair{s.e2, m.e2} * f2 + DoublePair{s.e3, m.e3} * f3;
+    const DoublePair i = DoublePair{s.i2, m.i2} * f2 + DoublePair{s.i3, m.i3} * f3;
+    const DoublePair l =
+        DoublePair{s.l2, m.l2} * f2 + DoublePair{s.l3, m.l3} * f3 + DoublePair{s.l4, m.l4} * sinzf;
+    const DoublePair gh = DoublePair{s.gh2, m.gh2} * f2 + DoublePair{s.gh3, m.gh3} * f3 +
+                          DoublePair{s.gh4, m.gh4} * sinzf;
+    const DoublePair h = DoublePair{s.h2, m.h2} * f2 + DoublePair{s.h3, m.h3} * f3;
+    return {e[0] + e[1], i[0] + i[1], l[0] + l[1], gh[0] + gh[1], h[0] + h[1]};
 }
 
 // The node turned by the Lyddane form: atan2(alfdp, betdp) of the reference, where alfdp and
@@ -103,10 +122,7 @@ struct PeriodicSines {
                                                                    const NearEarthTerms& near,
                                                                    double minutes,
                                                                    MeanState& state) {
-    const BodyPeriodics sun = Periodics(terms.sun, SUN_MEAN_MOTION, SUN_ECCENTRICITY, minutes);
-    const BodyPeriodics moon = Periodics(terms.moon, MOON_MEAN_MOTION, MOON_ECCENTRICITY, minutes);
-    const BodyPeriodics p{sun.e + moon.e, sun.i + moon.i, sun.l + moon.l, sun.gh + moon.gh,
-                          sun.h + moon.h};
+    const BodyPeriodics p = Periodics(terms, minutes);
     state.inclination += p.i;
     state.eccentricity += p.e;
     // The inclination moves little from the epoch's: its sine and cosine are turned.

@@ -258,3 +258,37 @@ TEST(Turned, AgreesWithTheSumOfTheAnglesAtEachLengthOfSeries) {
         EXPECT_NEAR(turned.cos, std::cos(angle + delta), 3e-16) << delta;
     }
 }
+
+TEST(SinCosOfPair, GivesEachLaneTheBitsOfSinCosOf) {
+    // Lanes in different steps of the table and of either sign, and a lane beyond 1e5 radians
+    // beside one within, where both go through the library.
+    const std::pair<double, double> pairs[] = {{0.0, -0.0},
+                                               {0.3, -2.9},
+                                               {12345.678, -100.25},
+                                               {6.283185307, 0.0490873852},
+                                               {99999.9, 2e5}};
+    for (const auto& [first, second] : pairs) {
+        const SinCosPair both = SinCosOfPair(DoublePair{first, second});
+        const SinCos a = SinCosOf(first);
+        const SinCos b = SinCosOf(second);
+        EXPECT_EQ(both.sin[0], a.sin) << first;
+        EXPECT_EQ(both.cos[0], a.cos) << first;
+        EXPECT_EQ(both.sin[1], b.sin) << second;
+        EXPECT_EQ(both.cos[1], b.cos) << second;
+    }
+}
+
+TEST(TurnedBySmallPair, TurnsEachLaneByItsOwnAngle) {
+    // Turns of different lengths of series side by side: the shorter lane takes the longer's
+    // terms, which changes it by an ulp at most.
+    const std::pair<double, double> turns[] = {
+        {1e-9, -6e-5}, {-7.1e-5, 8.1e-3}, {0.11, 1e-6}, {-0.05, 0.03}};
+    const SinCosPair start = SinCosOfPair(DoublePair{0.9, -2.2});
+    for (const auto& [first, second] : turns) {
+        const SinCosPair turned = TurnedBySmallPair(start, DoublePair{first, second});
+        EXPECT_NEAR(turned.sin[0], std::sin(0.9 + first), 3e-16) << first;
+        EXPECT_NEAR(turned.cos[0], std::cos(0.9 + first), 3e-16) << first;
+        EXPECT_NEAR(turned.sin[1], std::sin(-2.2 + second), 3e-16) << second;
+        EXPECT_NEAR(turned.cos[1], std::cos(-2.2 + second), 3e-16) << second;
+    }
+}
