@@ -1,6 +1,17 @@
 // SGP4 (near-Earth) and SDP4 (deep-space) per call on a few sets of the verification set, each
 // at 0, 1, ... 1439 minutes, and the same sets and times through satellite.js under node: the
 // ratio of the two. Fails when node or satellite.js cannot run; asserts no time.
+//
+// The comparison is like for like: the same element sets prepared once outside the timing,
+// the same times in the same order, one call a time on each side, and the same loop around
+// the calls (a pass over sets and minutes that sums the x positions, the quickest of 300
+// passes, both sides in turn). Per call satellite.js does a little more than ours: it makes
+// new position, velocity and mean-element objects, reduces four angles with %, and for the
+// two resonant sets evaluates the resonance's derivatives (6 or 20 sines and cosines) at every
+// call, since it keeps only the integration's last state in its record; ours reads them with
+// the kept state. Both integrate each 720-minute step of the day once, not at each call:
+// satellite.js carries the integration from call to call (it writes atime, xli and xni back
+// into its record), ours keeps the day's states (StoreResonanceStates) before the timing.
 
 #include "elsets/reader.h"
 #include "sgp4/model.h"
