@@ -170,9 +170,10 @@ ParameterMatrix<4> HeldEccentricityCovariance(std::span<const PassPoint> points,
     const std::array<ModelRecord, 2> eccentric = {
         SgpModel<4>(WithEccentricityMoved(start, ECCENTRICITY_STEP, 0.0)).orbitOf(x),
         SgpModel<4>(WithEccentricityMoved(start, 0.0, ECCENTRICITY_STEP)).orbitOf(x)};
+    const double spread = ConsideredEccentricity(ElementsOf<4>(x, start).meanMotion);
     return ConsideredCovariance<4, 2>(SgpModel<4>(start), points, x, eccentric,
                                       ParameterVector<2>(ECCENTRICITY_STEP, ECCENTRICITY_STEP),
-                                      inverseNormal, CONSIDERED_ECCENTRICITY);
+                                      inverseNormal, spread);
 }
 
 // The prior of the N parameters that `known` gives.

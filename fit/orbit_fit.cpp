@@ -130,9 +130,10 @@ Matrix<4> EccentricityCovariance(std::span<const PassPoint> points, const Vector
     const std::array<ModelOrbit, 2> eccentric = {
         MakeModelOrbit(WithEccentricity(x, epochFields, ECCENTRICITY_STEP, 0.0), model),
         MakeModelOrbit(WithEccentricity(x, epochFields, 0.0, ECCENTRICITY_STEP), model)};
+    const double spread = ConsideredEccentricity(ElementsOf<4>(x, epochFields).meanMotion);
     return ConsideredCovariance<4, 2>(ModelOf<4>(epochFields, model), points, x, eccentric,
                                       Eigen::Vector2d(ECCENTRICITY_STEP, ECCENTRICITY_STEP),
-                                      inverseNormal, CONSIDERED_ECCENTRICITY);
+                                      inverseNormal, spread);
 }
 
 // The elements (n, e, i, node, perigee, M) of `x` as a vector; for a circular orbit

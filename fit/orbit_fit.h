@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fit/considered_eccentricity.h"
 #include "fit/orbit_model.h"
 #include "fit/pass_point.h"
 #include "orbit/records.h"
@@ -10,10 +11,6 @@
 // Marks an uncertainty of an element the fit holds fixed (a circular orbit's e and perigee).
 inline constexpr double NOT_FITTED = -1.0;
 
-// A circular fit holds e at 0, which real orbits only approach: its uncertainties include what
-// an eccentricity vector of this 1-sigma in each component would move it by (that of typical
-// near-circular orbits in low orbit, whose perigee and apogee heights differ by tens of km).
-inline constexpr double CONSIDERED_ECCENTRICITY = 0.005;
 // Finite-difference step of each component of the eccentricity vector: the derivatives at
 // e = 0 are linear in it.
 inline constexpr double ECCENTRICITY_STEP = 1e-6;
@@ -54,6 +51,8 @@ struct OrbitFit {
 
 // The circular orbit (e = 0) fitted to the used points from the circle through the start's
 // position at the epoch in the start's plane; parameters radius, tan(i/2) (sin, cos) of the
-// node and the argument of latitude plus the node, regular at i = 0. Never raises.
+// node and the argument of latitude plus the node, regular at i = 0. Its uncertainties include
+// what an eccentricity vector of ConsideredEccentricity (of its mean motion) in each component
+// would move it by: real orbits only approach e = 0. Never raises.
 [[nodiscard]] OrbitFit FitCircular(std::span<const PassPoint> points, const ElementSet& start,
                                    OrbitModel model);
