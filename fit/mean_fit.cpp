@@ -19,7 +19,7 @@ const double RELATIVE_STEP = 1e-7;
 const double DRAG_STEP = 1e-7;
 
 // An element is undetermined as in the two-body fit: e uncertain by more than 0.01, the mean
-// motion by more than 5 %.
+// motion by more than 5 %; a circle (e held) as the two-body circle, by its radius and plane.
 const double UNDETERMINED_ECCENTRICITY = 0.01;
 const double UNDETERMINED_MEAN_MOTION = 0.05;
 
@@ -198,6 +198,23 @@ template <int N> ParameterPrior<N> PriorOf(const KnownMeanElements& known) {
     return prior;
 }
 
+// Why the covariance of a converged fit does not fix its elements well enough, or "".
+template <int N> std::string UndeterminedReason(const MeanFit& fit) {
+    if constexpr (CIRCULAR<N>) {
+        // The radius is the semi-major axis: dr / r = -2/3 dn / n.
+        if (2.0 / 3.0 * fit.sigma.meanMotion > UNDETERMINED_RADIUS * fit.elements.meanMotion)
+            return "mean elements: radius not determined";
+        if (fit.sigma.inclination > UNDETERMINED_PLANE)
+            return "mean elements: orbit plane not determined";
+    } else {
+        if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
+            return "mean elements: eccentricity not determined";
+        if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
+            return "mean elements: mean motion not determined";
+    }
+    return "";
+}
+
 // Every point's residual against the fitted elements, the RMS over the used ones.
 void SetResiduals(std::span<const PassPoint> points, const ModelRecord& record, MeanFit& fit) {
     double sum = 0;
@@ -249,10 +266,7 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
             total += HeldEccentricityCovariance(points, x, start, covariance.inverse);
         SetUncertainties<N>(total, x, start, fit);
         fit.converged = true;
-        if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
-            fit.message = "mean elements: eccentricity not determined";
-        else if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
-            fit.message = "mean elements: mean motion not determined";
+        fit.message = UndeterminedReason<N>(fit);
         fit.solved = fit.message.empty();
     } catch (const RuntimeError& error) {
         fit.solved = false;

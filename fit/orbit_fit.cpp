@@ -22,10 +22,6 @@ const double RELATIVE_STEP = 1e-7;
 // 5 % (the period of a low orbit by five minutes).
 const double UNDETERMINED_ECCENTRICITY = 0.01;
 const double UNDETERMINED_MEAN_MOTION = 0.05; // relative
-// A circular orbit is undetermined when its radius is uncertain by more than half or its plane
-// (inclination) by more than 10 degrees: no use for finding the object again.
-const double UNDETERMINED_RADIUS = 0.5; // relative
-const double UNDETERMINED_PLANE = 10.0 * PI / 180.0;
 
 template <int N> using Vector = ParameterVector<N>;
 template <int N> using Matrix = ParameterMatrix<N>;

@@ -4,6 +4,7 @@
 #include "fit/orbit_model.h"
 #include "fit/pass_point.h"
 #include "orbit/records.h"
+#include "orbit/units.h"
 
 #include <span>
 #include <string>
@@ -11,6 +12,10 @@
 // Marks an uncertainty of an element the fit holds fixed (a circular orbit's e and perigee).
 inline constexpr double NOT_FITTED = -1.0;
 
+// A circular orbit is undetermined when its radius is uncertain by more than half or its plane
+// (inclination) by more than 10 degrees: no use for finding the object again.
+inline constexpr double UNDETERMINED_RADIUS = 0.5;          // relative
+inline const double UNDETERMINED_PLANE = 10.0 * DEG_TO_RAD; // radians
 // Finite-difference step of each component of the eccentricity vector: the derivatives at
 // e = 0 are linear in it.
 inline constexpr double ECCENTRICITY_STEP = 1e-6;

@@ -207,3 +207,19 @@ TEST(FitMeanElements, ReportsWhatCannotBeFitted) {
     EXPECT_FALSE(fit.solved);
     EXPECT_FALSE(fit.message.empty());
 }
+
+// A circle's mean elements are judged as the two-body circle is, by its radius and plane: a
+// short geostationary track, whose considered eccentricity leaves the mean motion uncertain by
+// more than the six elements' 5 %, is solved; the same track fitted with e free is not.
+TEST(FitMeanElements, JudgesACircleByItsRadiusAndPlane) {
+    std::mt19937_64 random(5);
+    const MeanElements set = SetOf(1.0027, 0.0002, 0.05, 80, 120, 30);
+    std::vector<PassPoint> points = ModelPoints(set, Nights(1, 0, 4, 1.0), 5 * ARCSEC, random);
+    const MeanFit circle = FitMeanElements(points, set, {false, false});
+    ASSERT_TRUE(circle.solved) << circle.message;
+    EXPECT_GT(circle.sigma.meanMotion, 0.05 * set.meanMotion);
+    EXPECT_LT(2.0 / 3.0 * circle.sigma.meanMotion, 0.5 * set.meanMotion);
+    const MeanFit full = FitMeanElements(points, set, {});
+    EXPECT_FALSE(full.solved);
+    EXPECT_EQ(full.message.rfind("mean elements: ", 0), 0u) << full.message;
+}
