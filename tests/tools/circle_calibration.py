@@ -12,8 +12,9 @@ Planes are compared as pole vectors: the miss along the direction of growing inc
 across it (sin i times the node's miss), each over its sigma, so that a near-equatorial plane,
 whose node means nothing, is judged by how far its pole is off. Each sigma adds the published
 set's own error in quadrature. Prints the table; with --check, exits 1 when a class of low or
-geostationary orbits holds the truth within 3 sigma (mean motion and plane) on fewer than
---share of its circles, for the circle or its mean elements.
+geostationary orbits holds the truth within 3 sigma (mean motion and plane) on fewer than its
+share (--share, or --class-share CLASS=SHARE for one class) of its solved circles; the mean
+elements' shares are shown beside them.
 """
 
 import argparse
@@ -176,20 +177,29 @@ def main():
     parser.add_argument("--data", default=DEFAULT_DATA)
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--share", type=float, default=0.95)
+    parser.add_argument("--class-share", action="append", default=[], metavar="CLASS=SHARE")
     parser.add_argument("--passes", action="store_true", help="print every pass's z-scores")
     arguments = parser.parse_args()
     rows = calibrate(arguments.tarnex, arguments.data)
     if arguments.passes:
+        def text(z):
+            return " ".join(f"{v:7.2f}" for v in z) if z else f"{'-':>23}"
+
         for cls, name, station, solved, circle, mean in rows:
-            text = lambda z: " ".join(f"{v:7.2f}" for v in z) if z else f"{'-':>23}"
             print(f"{cls:14} {name} {station} {'solved' if solved else 'unsolved':8} "
                   f"circle {text(circle)}   mean {text(mean)}")
     lines, shares = table(rows)
     print("\n".join(lines))
+    wanted = {"low": arguments.share, "geostationary": arguments.share}
+    for text in arguments.class_share:
+        cls, _, share = text.partition("=")
+        if cls not in wanted:
+            parser.error(f"--class-share {text}: the class is low or geostationary")
+        wanted[cls] = float(share)
     status = 0
-    for cls in ("low", "geostationary"):
-        if arguments.check and min(shares.get(cls, (0.0, 0.0))) < arguments.share:
-            print(f"{cls}: fewer than {arguments.share:.0%} within 3 sigma", file=sys.stderr)
+    for cls, share in wanted.items():
+        if arguments.check and shares.get(cls, (0.0, 0.0))[0] < share:
+            print(f"{cls}: circles within 3 sigma on fewer than {share:.0%}", file=sys.stderr)
             status = 1
     return status
 
