@@ -162,15 +162,18 @@ MeanElements WithEccentricityMoved(const MeanElements& start, double df, double 
 
 // Covariance the held eccentricity vector owes the four parameters, as for the two-body circle:
 // S P S' with S = A^-1 C the sensitivity of the parameters to (f, g), A the normal matrix, C its
-// cross terms with the residuals' derivatives by (f, g), and P the considered spread of each.
+// cross terms with the residuals' derivatives by (f, g), and P the considered spread of each:
+// a known set's error when the vector is held at that set's (`known`), else the spread of the
+// circle's band of mean motion.
 ParameterMatrix<4> HeldEccentricityCovariance(std::span<const PassPoint> points,
                                               const ParameterVector<4>& x,
-                                              const MeanElements& start,
+                                              const MeanElements& start, bool known,
                                               const ParameterMatrix<4>& inverseNormal) {
     const std::array<ModelRecord, 2> eccentric = {
         SgpModel<4>(WithEccentricityMoved(start, ECCENTRICITY_STEP, 0.0)).orbitOf(x),
         SgpModel<4>(WithEccentricityMoved(start, 0.0, ECCENTRICITY_STEP)).orbitOf(x)};
-    const double spread = ConsideredEccentricity(ElementsOf<4>(x, start).meanMotion);
+    const double spread =
+        known ? KNOWN_ECCENTRICITY : ConsideredEccentricity(ElementsOf<4>(x, start).meanMotion);
     return ConsideredCovariance<4, 2>(SgpModel<4>(start), points, x, eccentric,
                                       ParameterVector<2>(ECCENTRICITY_STEP, ECCENTRICITY_STEP),
                                       inverseNormal, spread);
@@ -263,7 +266,8 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
         }
         ParameterMatrix<N> total = covariance.scaled;
         if constexpr (CIRCULAR<N>)
-            total += HeldEccentricityCovariance(points, x, start, covariance.inverse);
+            total +=
+                HeldEccentricityCovariance(points, x, start, known != nullptr, covariance.inverse);
         SetUncertainties<N>(total, x, start, fit);
         fit.converged = true;
         fit.message = UndeterminedReason<N>(fit);
