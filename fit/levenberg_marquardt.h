@@ -300,6 +300,7 @@ template <int N> struct ParameterCovariance {
     bool valid = false;         // the normal matrix is positive definite, its inverse finite
     ParameterMatrix<N> inverse; // (J' W J)^-1: the covariance the stated sigmas alone give
     ParameterMatrix<N> scaled;  // the same scaled by the reduced chi-squared
+    ParameterMatrix<N> floored; // the scaled one, never below what the stated sigmas give
 };
 
 // The covariance from the normal matrix `normal` of a fit of `residuals` residual components
@@ -316,6 +317,7 @@ ParameterCovariance<N> CovarianceOf(const ParameterMatrix<N>& normal, double chi
     const int freedom = residuals - N;
     const double scale = freedom > 0 ? chiSquared / freedom : 1.0;
     covariance.scaled = covariance.inverse * scale;
+    covariance.floored = covariance.inverse * std::max(scale, 1.0);
     covariance.valid = true;
     return covariance;
 }

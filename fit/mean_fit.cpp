@@ -264,7 +264,8 @@ MeanFit Fit(std::span<const PassPoint> points, const MeanElements& start,
             fit.message = "mean elements: the points do not fix the orbit";
             return fit;
         }
-        ParameterMatrix<N> total = covariance.scaled;
+        // As for the two-body circle: its sigmas not below what the stated uncertainties give.
+        ParameterMatrix<N> total = CIRCULAR<N> ? covariance.floored : covariance.scaled;
         if constexpr (CIRCULAR<N>)
             total +=
                 HeldEccentricityCovariance(points, x, start, known != nullptr, covariance.inverse);

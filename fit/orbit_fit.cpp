@@ -207,7 +207,9 @@ void SetUncertainties(std::span<const PassPoint> points, const Vector<N>& x,
         fit.message = "the points do not fix the orbit";
         return;
     }
-    Matrix<N> covariance = parameters.scaled;
+    // A circle's residuals smaller than stated are chance on so few degrees of freedom, not a
+    // better orbit: the circle is only an approximation of it, its sigmas not below the stated.
+    Matrix<N> covariance = N == 4 ? parameters.floored : parameters.scaled;
     if constexpr (N == 4)
         covariance += EccentricityCovariance(points, x, epochFields, model, parameters.inverse);
     fit.sigma = SigmaOf<N>(covariance, x, epochFields);

@@ -115,7 +115,7 @@ object   station  points   arc s  outcome                        epoch (UTC)    
 23533    8305        5/5   211.9  solved                         2003-11-20T01:13:21.870Z  13.98491957 0.0072168  98.8554 334.8931  26.8346 358.9782      9.1
                                   least-squares                  1-sigma                    0.11124943 0.0049804   0.0146   0.0110   2.4841   2.4568
 07816    8305        3/3    58.5  solved                         2003-11-20T01:47:09.030Z  14.10548677 0.0000000  98.6511 165.6151   0.0000 161.5952      7.9
-                                  circular                       1-sigma                    0.57004391         -   0.5210   0.1062        -   3.0520
+                                  circular                       1-sigma                    0.57005888         -   0.5240   0.1077        -   3.0520
 EOF
 cmp -s "$SCRATCH/wide.txt" "$SCRATCH/wide.want" || fail "the --wide table"
 

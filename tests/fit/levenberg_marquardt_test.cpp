@@ -47,7 +47,9 @@ double StoppingTolerance(double covariance) {
 // Three points at t = -1, 0, 1 on the line a = 2, b = 0.5, the first angles off by 0.1, -0.2,
 // 0.1: offsets orthogonal to both parameters, so that the weighted least squares by hand gives
 // the line itself, chi-squared 0.06, (X'X)^-1 = diag(1/6, 1/4) and, scaled by chi-squared over
-// 6 - 2 degrees of freedom, diag(0.0025, 0.00375). An unused point far off changes nothing.
+// 6 - 2 degrees of freedom, diag(0.0025, 0.00375); floored at the stated sigmas, (X'X)^-1 itself,
+// and with a chi-squared 100 times as large the scaled one again. An unused point far off
+// changes nothing.
 TEST(LevenbergMarquardt, FindsTheWeightedLeastSquaresOfAModelAndItsCovariance) {
     std::vector<PassPoint> points = {DataPoint(-1, 1.6, 2.5), DataPoint(0, 1.8, 2.0),
                                      DataPoint(1, 2.6, 1.5), DataPoint(2, 100, -100)};
@@ -69,7 +71,12 @@ TEST(LevenbergMarquardt, FindsTheWeightedLeastSquaresOfAModelAndItsCovariance) {
         for (int j = 0; j < 2; ++j) {
             EXPECT_NEAR(covariance.inverse(i, j), want[0][i][j], 1e-8) << i << j;
             EXPECT_NEAR(covariance.scaled(i, j), want[1][i][j], 1e-7) << i << j;
+            EXPECT_NEAR(covariance.floored(i, j), want[0][i][j], 1e-8) << i << j;
         }
+    const ParameterCovariance<2> scattered =
+        CovarianceOf<2>(solution.normal, 100 * solution.chiSquared, 6);
+    EXPECT_NEAR(scattered.floored(0, 0), 100 * want[1][0][0], 1e-5);
+    EXPECT_NEAR(scattered.floored(1, 1), 100 * want[1][1][1], 1e-5);
 }
 
 // A start the model refuses raises its error. Trial steps it refuses are steps that failed:
