@@ -284,8 +284,10 @@ ModelError PropagateNearEarth(const ModelRecord& record, double t, TemeState& st
     const double xmdf = n.meanAnomaly + n.meanAnomalyRate * t;
     const double argpdf = n.argPerigee + n.argPerigeeRate * t;
     const double node = n.raan + n.raanRate * t + n.raanDrag * t * t;
-    const SinCos mdf = SinCosOf(xmdf);
-    const SinCos pdf = SinCosOf(argpdf);
+    // The mean anomaly's and the perigee's in the two lanes of one pass, the same bits.
+    const SinCosPair anglePair = SinCosOfPair(DoublePair{xmdf, argpdf});
+    const SinCos mdf{anglePair.sin[0], anglePair.cos[0]};
+    const SinCos pdf{anglePair.sin[1], anglePair.cos[1]};
     const SinCos sinCosNode = SinCosOf(node);
     const DragFactors drag = DragAt(n, t, xmdf, mdf);
     double am = 0;
