@@ -155,8 +155,11 @@ struct OrbitShape {
         const double g = axnl * sc.sin - aynl * sc.cos;
         const double residual = u + g - eo1;
         const double slope = 1.0 - sc.cos * axnl - sc.sin * aynl;
+        // (0.5 g) residual is (0.5 residual) g to the bit (halving is exact but for subnormal
+        // numbers, far below these), and waits on one product less after the residual.
+        const double halfG = 0.5 * g;
         double tem5 = halley && std::fabs(g * residual) <= slope * slope
-                          ? residual * slope / (slope * slope + 0.5 * residual * g)
+                          ? residual * slope / (slope * slope + halfG * residual)
                           : residual / slope;
         if (std::fabs(tem5) >= 0.95)
             tem5 = tem5 > 0.0 ? 0.95 : -0.95;
