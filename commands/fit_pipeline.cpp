@@ -29,15 +29,7 @@ void StartFitting(Pipeline& pipeline, const std::vector<Pass>& passes,
     const auto fit = [&passes, &results, &pipeline](std::size_t i) {
         results[i] = FitAndFormat(passes[i], pipeline.fit, pipeline.formatting);
     };
-    if (pipeline.threads <= 1) {
-        for (std::size_t i = 0; i < passes.size(); ++i)
-            fit(i);
-        return;
-    }
-    if (pipeline.pool.workers.empty())
-        StartWorkers(pipeline.pool, pipeline.threads);
-    StartTasks(pipeline.pool, passes.size(), fit);
-    pipeline.running = true;
+    pipeline.running = StartTasksOn(pipeline.pool, pipeline.threads, passes.size(), fit);
 }
 
 // Waits for the fits started last, when they are on the pool.
@@ -144,15 +136,7 @@ void WriteJoined(Pipeline& pipeline, FitOutput& output) {
             joined[i] =
                 Format(together.combined, together.result, output.formatting, together.parts);
         };
-        if (pipeline.threads <= 1) {
-            for (std::size_t i = 0; i < count; ++i)
-                join(i);
-        } else {
-            if (pipeline.pool.workers.empty())
-                StartWorkers(pipeline.pool, pipeline.threads);
-            StartTasks(pipeline.pool, count, join);
-            WaitTasks(pipeline.pool);
-        }
+        RunTasks(pipeline.pool, pipeline.threads, count, join);
         for (const PassOutput& one : joined)
             if (!WriteChecked(pipeline, output, one))
                 break;

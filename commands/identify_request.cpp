@@ -39,15 +39,7 @@ void WriteBatch(const IdentifyRequest& request, const Catalog& catalog, Progress
         texts[i] = request.json ? IdentifyJsonLine(passes[i], result)
                                 : IdentifyTableRow(passes[i], result);
     };
-    if (request.threads <= 1) {
-        for (std::size_t i = 0; i < passes.size(); ++i)
-            identify(i);
-    } else {
-        if (progress.pool.workers.empty())
-            StartWorkers(progress.pool, request.threads);
-        StartTasks(progress.pool, passes.size(), identify);
-        WaitTasks(progress.pool);
-    }
+    RunTasks(progress.pool, request.threads, passes.size(), identify);
     for (std::size_t i = 0; i < passes.size(); ++i) {
         out << texts[i];
         progress.unidentified += identified[i] ? 0 : 1;

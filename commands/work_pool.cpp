@@ -40,3 +40,22 @@ void WaitTasks(WorkPool& pool) {
     std::unique_lock<std::mutex> guard(pool.lock);
     pool.changed.wait(guard, [&] { return pool.finished == pool.count; });
 }
+
+bool StartTasksOn(WorkPool& pool, int threads, std::size_t count,
+                  std::function<void(std::size_t)> work) {
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            work(i);
+        return false;
+    }
+    if (pool.workers.empty())
+        StartWorkers(pool, threads);
+    StartTasks(pool, count, std::move(work));
+    return true;
+}
+
+void RunTasks(WorkPool& pool, int threads, std::size_t count,
+              std::function<void(std::size_t)> work) {
+    if (StartTasksOn(pool, threads, count, std::move(work)))
+        WaitTasks(pool);
+}

@@ -30,3 +30,13 @@ void StartTasks(WorkPool& pool, std::size_t count, std::function<void(std::size_
 
 // Returns when every task of the batch started last has ended (at once when there is none).
 void WaitTasks(WorkPool& pool);
+
+// Runs `work(i)` for every i in [0, count): on this thread, in order, for `threads` of one or
+// fewer; else on the pool's workers (started now when it has none), returning at once. True
+// when the tasks went to the pool, which must then be waited for.
+bool StartTasksOn(WorkPool& pool, int threads, std::size_t count,
+                  std::function<void(std::size_t)> work);
+
+// The same, returning when every task has ended.
+void RunTasks(WorkPool& pool, int threads, std::size_t count,
+              std::function<void(std::size_t)> work);

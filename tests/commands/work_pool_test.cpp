@@ -21,3 +21,21 @@ TEST(WorkPool, RunsEveryTaskOfEachBatchOnceOnTheSameWorkers) {
         }
     }
 }
+
+// One thread runs the tasks here, in order, and starts no worker; more run them on the pool's
+// workers, started with the first batch and kept for the next.
+TEST(WorkPool, RunsTasksOnThisThreadForOneThreadElseOnThePool) {
+    WorkPool alone;
+    std::vector<std::size_t> order;
+    EXPECT_FALSE(StartTasksOn(alone, 1, 4, [&order](std::size_t i) { order.push_back(i); }));
+    EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_TRUE(alone.workers.empty());
+    WorkPool pool;
+    for (int batch = 0; batch < 2; ++batch) {
+        std::vector<std::atomic<int>> runs(100);
+        RunTasks(pool, 3, runs.size(), [&runs](std::size_t i) { ++runs[i]; });
+        EXPECT_EQ(pool.workers.size(), 3U);
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            ASSERT_EQ(runs[i].load(), 1) << "task " << i;
+    }
+}
