@@ -18,11 +18,6 @@ namespace {
 const double RELATIVE_STEP = 1e-7;
 const double DRAG_STEP = 1e-7;
 
-// An element is undetermined as in the two-body fit: e uncertain by more than 0.01, the mean
-// motion by more than 5 %; a circle (e held) as the two-body circle, by its radius and plane.
-const double UNDETERMINED_ECCENTRICITY = 0.01;
-const double UNDETERMINED_MEAN_MOTION = 0.05;
-
 // How far a known set's elements are taken to be from the truth (1-sigma), from the catalogue's
 // histories: consecutive sets of one object days apart differ in mean motion by about 2e-5
 // rev/day in the median (geostationary 2e-5 of its 1 rev/day, low orbits 1e-6 of their 15),
@@ -201,21 +196,11 @@ template <int N> ParameterPrior<N> PriorOf(const KnownMeanElements& known) {
     return prior;
 }
 
-// Why the covariance of a converged fit does not fix its elements well enough, or "".
+// Why the covariance of a converged fit does not fix its elements well enough, or "": as the
+// two-body fit judges its elements, a circle (e held) by its radius and plane.
 template <int N> std::string UndeterminedReason(const MeanFit& fit) {
-    if constexpr (CIRCULAR<N>) {
-        // The radius is the semi-major axis: dr / r = -2/3 dn / n.
-        if (2.0 / 3.0 * fit.sigma.meanMotion > UNDETERMINED_RADIUS * fit.elements.meanMotion)
-            return "mean elements: radius not determined";
-        if (fit.sigma.inclination > UNDETERMINED_PLANE)
-            return "mean elements: orbit plane not determined";
-    } else {
-        if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
-            return "mean elements: eccentricity not determined";
-        if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
-            return "mean elements: mean motion not determined";
-    }
-    return "";
+    const std::string reason = CIRCULAR<N> ? CircleUndetermined(fit) : SixElementsUndetermined(fit);
+    return reason.empty() ? reason : "mean elements: " + reason;
 }
 
 // Every point's residual against the fitted elements, the RMS over the used ones.

@@ -16,13 +16,6 @@ namespace {
 // double precision, so that rounding and curvature errors of the derivatives are both near 1e-8.
 const double RELATIVE_STEP = 1e-7;
 
-// An element is undetermined when its 1-sigma says the fit cannot tell it: an eccentricity
-// uncertain by more than 0.01 (a perigee height of a low orbit uncertain by 70 km; twice the
-// eccentricity a circular fit allows for, which then says more), a mean motion by more than
-// 5 % (the period of a low orbit by five minutes).
-const double UNDETERMINED_ECCENTRICITY = 0.01;
-const double UNDETERMINED_MEAN_MOTION = 0.05; // relative
-
 template <int N> using Vector = ParameterVector<N>;
 template <int N> using Matrix = ParameterMatrix<N>;
 
@@ -183,17 +176,10 @@ ElementSigma SigmaOf(const Matrix<N>& covariance, const Vector<N>& x,
 
 // Whether the covariance fixes the fitted elements well enough to be of use.
 template <int N> std::string UndeterminedReason(const OrbitFit& fit, const Vector<N>& x) {
-    if constexpr (N == 6) {
+    if constexpr (N == 6)
         return SixElementsUndetermined(fit);
-    } else {
-        // The radius is the semi-major axis: dr / r = -2/3 dn / n.
-        if (2.0 / 3.0 * fit.sigma.meanMotion > UNDETERMINED_RADIUS * fit.elements.meanMotion ||
-            !(x(0) > 0.0))
-            return "radius not determined";
-        if (fit.sigma.inclination > UNDETERMINED_PLANE)
-            return "orbit plane not determined";
-    }
-    return "";
+    else
+        return x(0) > 0.0 ? CircleUndetermined(fit) : "radius not determined";
 }
 
 // The uncertainties of a converged fit at `x` from its normal matrix, and whether they fix the
@@ -250,14 +236,6 @@ OrbitFit Fit(std::span<const PassPoint> points, const ElementSet& start, OrbitMo
 }
 
 } // namespace
-
-std::string SixElementsUndetermined(const OrbitFit& fit) {
-    if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
-        return "eccentricity not determined";
-    if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
-        return "mean motion not determined";
-    return "";
-}
 
 OrbitFit FitElements(std::span<const PassPoint> points, const ElementSet& start, OrbitModel model) {
     return Fit<6>(points, start, model);

@@ -12,6 +12,12 @@
 // Marks an uncertainty of an element the fit holds fixed (a circular orbit's e and perigee).
 inline constexpr double NOT_FITTED = -1.0;
 
+// An element is undetermined when its 1-sigma says the fit cannot tell it: an eccentricity
+// uncertain by more than 0.01 (a perigee height of a low orbit uncertain by 70 km; twice the
+// eccentricity a circular fit allows for, which then says more), a mean motion by more than
+// 5 % (the period of a low orbit by five minutes).
+inline constexpr double UNDETERMINED_ECCENTRICITY = 0.01;
+inline constexpr double UNDETERMINED_MEAN_MOTION = 0.05; // relative
 // A circular orbit is undetermined when its radius is uncertain by more than half or its plane
 // (inclination) by more than 10 degrees: no use for finding the object again.
 inline constexpr double UNDETERMINED_RADIUS = 0.5;          // relative
@@ -44,8 +50,26 @@ struct OrbitFit {
 };
 
 // Why the 1-sigma uncertainties of a six-element fit leave it of no use, or "" when they fix
-// it: an eccentricity uncertain by more than 0.01, or a mean motion by more than 5 %.
-[[nodiscard]] std::string SixElementsUndetermined(const OrbitFit& fit);
+// it: an eccentricity uncertain by more than 0.01, or a mean motion by more than 5 %. `Fit` is
+// any fit record with `sigma` and `elements` (the two-body fit's, the mean elements').
+template <class Fit> [[nodiscard]] std::string SixElementsUndetermined(const Fit& fit) {
+    if (fit.sigma.eccentricity > UNDETERMINED_ECCENTRICITY)
+        return "eccentricity not determined";
+    if (fit.sigma.meanMotion > UNDETERMINED_MEAN_MOTION * fit.elements.meanMotion)
+        return "mean motion not determined";
+    return "";
+}
+
+// The same for a circular fit: its radius uncertain by more than half, or its plane by more
+// than 10 degrees.
+template <class Fit> [[nodiscard]] std::string CircleUndetermined(const Fit& fit) {
+    // The radius is the semi-major axis: dr / r = -2/3 dn / n.
+    if (2.0 / 3.0 * fit.sigma.meanMotion > UNDETERMINED_RADIUS * fit.elements.meanMotion)
+        return "radius not determined";
+    if (fit.sigma.inclination > UNDETERMINED_PLANE)
+        return "orbit plane not determined";
+    return "";
+}
 
 // The six elements fitted to the used points from `start` (elements at minutes = 0), by
 // Levenberg-Marquardt on the position and velocity at the epoch (no singularity at e = 0 or

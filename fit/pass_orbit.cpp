@@ -86,8 +86,7 @@ std::string ThreePointReason(const OrbitFit& exact) {
     char text[64];
     if (exact.sigma.eccentricity == NOT_FITTED)
         return "its points do not fix it";
-    if (SixElementsUndetermined(exact) == "eccentricity not determined" ||
-        !(exact.elements.meanMotion > 0.0))
+    if (exact.sigma.eccentricity > UNDETERMINED_ECCENTRICITY || !(exact.elements.meanMotion > 0.0))
         std::snprintf(text, sizeof text, "sigma e %.2g", exact.sigma.eccentricity);
     else
         std::snprintf(text, sizeof text, "sigma n %.0f%%",
