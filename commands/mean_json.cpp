@@ -8,23 +8,15 @@
 namespace {
 
 nlohmann::ordered_json ElementsJson(const MeanElements& e) {
-    return {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
-            {"eccentricity", e.eccentricity},
-            {"inclination", e.inclination * RAD_TO_DEG},
-            {"raan", Degrees0To360(e.raan)},
-            {"arg_perigee", Degrees0To360(e.argPerigee)},
-            {"mean_anomaly", Degrees0To360(e.meanAnomaly)},
-            {"bstar", e.bstar}};
+    nlohmann::ordered_json json = SixElementsJson(e);
+    json["bstar"] = e.bstar;
+    return json;
 }
 
 nlohmann::ordered_json SigmaJson(const MeanSigma& s) {
-    return {{"mean_motion", JsonSigma(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
-            {"eccentricity", JsonSigma(s.eccentricity, 1.0)},
-            {"inclination", JsonSigma(s.inclination, RAD_TO_DEG)},
-            {"raan", JsonSigma(s.raan, RAD_TO_DEG)},
-            {"arg_perigee", JsonSigma(s.argPerigee, RAD_TO_DEG)},
-            {"mean_anomaly", JsonSigma(s.meanAnomaly, RAD_TO_DEG)},
-            {"bstar", JsonSigma(s.bstar, 1.0)}};
+    nlohmann::ordered_json json = SixSigmasJson(s);
+    json["bstar"] = JsonSigma(s.bstar, 1.0);
+    return json;
 }
 
 // The state with its covariance and the osculating size and shape of its orbit (the orbit

@@ -9,19 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-nlohmann::ordered_json SigmaJson(const ElementSigma& s) {
-    return {{"mean_motion", JsonSigma(s.meanMotion, REVOLUTIONS_PER_DAY_PER_RADIAN_PER_MINUTE)},
-            {"eccentricity", JsonSigma(s.eccentricity, 1.0)},
-            {"inclination", JsonSigma(s.inclination, RAD_TO_DEG)},
-            {"raan", JsonSigma(s.raan, RAD_TO_DEG)},
-            {"arg_perigee", JsonSigma(s.argPerigee, RAD_TO_DEG)},
-            {"mean_anomaly", JsonSigma(s.meanAnomaly, RAD_TO_DEG)}};
-}
-
-} // namespace
-
 std::string JsonLine(const Pass& pass, const PassResult& result,
                      const std::vector<PassSummary>& parts) {
     nlohmann::ordered_json object;
@@ -49,14 +36,8 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
                           : IsoTime(pass.measurements[static_cast<std::size_t>(result.middle)]);
     const bool solved = result.outcome == FitOutcome::Solved;
     if (solved) {
-        const ElementSet& e = result.elements;
-        object["elements"] = {{"mean_motion", RevolutionsPerDay(e.meanMotion)},
-                              {"eccentricity", e.eccentricity},
-                              {"inclination", e.inclination * RAD_TO_DEG},
-                              {"raan", Degrees0To360(e.raan)},
-                              {"arg_perigee", Degrees0To360(e.argPerigee)},
-                              {"mean_anomaly", Degrees0To360(e.meanAnomaly)}};
-        object["sigma"] = SigmaJson(result.sigma);
+        object["elements"] = SixElementsJson(result.elements);
+        object["sigma"] = SixSigmasJson(result.sigma);
         object["rms_arcsec"] = result.rmsArcsec;
         object["quality"] = QualityWord(QualityOf(result));
         AddMeanElementsJson(object, result.mean);
