@@ -108,14 +108,19 @@ void AppendSigmaRow(std::string& row, const PassResult& result) {
     row += '\n';
 }
 
+// One of the passes fitted together as their lines name it: " 4171 2020-03-16T19:22:05.771Z (9)".
+std::string PartText(const PassSummary& part) {
+    return " " + part.station + " " + IsoTime(part.first) + " (" + std::to_string(part.points) +
+           ")";
+}
+
 // The line naming the passes fitted together, or "" for a single pass.
 std::string PartsRow(const std::vector<PassSummary>& parts) {
     if (parts.empty())
         return "";
     std::string row = std::string(OUTCOME_COLUMN, ' ') + "passes:";
     for (const PassSummary& part : parts)
-        row += " " + part.station + " " + IsoTime(part.first) + " (" + std::to_string(part.points) +
-               ")";
+        row += PartText(part);
     return row + "\n";
 }
 
@@ -136,8 +141,7 @@ std::string NarrowPartsRows(const std::vector<PassSummary>& parts) {
     std::string line = label;
     bool lineHasPass = false;
     for (const PassSummary& part : parts) {
-        const std::string text = " " + part.station + " " + IsoTime(part.first) + " (" +
-                                 std::to_string(part.points) + ")";
+        const std::string text = PartText(part);
         if (lineHasPass && line.size() + text.size() > NARROW_WIDTH) {
             rows += line + "\n";
             line = std::string(label.size(), ' ');
