@@ -105,19 +105,18 @@ std::string TleFileProblem(const FitRequest& request) {
         return "--tle: give the name of a file";
     if (request.tleFile == "-")
         return "--tle -: the element lines go to a file, not to standard output";
-    for (const std::string& file : request.files) {
+    const auto isTle = [&request](const std::string& file) {
         std::error_code failure;
-        if (file == request.tleFile || std::filesystem::equivalent(file, request.tleFile, failure))
-            return "--tle " + request.tleFile + ": is also an observation file";
-    }
+        return file == request.tleFile ||
+               std::filesystem::equivalent(file, request.tleFile, failure);
+    };
+    if (std::any_of(request.files.begin(), request.files.end(), isTle))
+        return "--tle " + request.tleFile + ": is also an observation file";
     std::vector<std::string> inputs = {request.sitesFile, request.siteFile, request.updateFile};
     inputs.insert(inputs.end(), request.catalogFiles.begin(), request.catalogFiles.end());
-    for (const std::string& file : inputs) {
-        std::error_code failure;
-        if (!file.empty() && (file == request.tleFile ||
-                              std::filesystem::equivalent(file, request.tleFile, failure)))
-            return "--tle " + request.tleFile + ": is also an input of the fit";
-    }
+    if (std::any_of(inputs.begin(), inputs.end(),
+                    [&isTle](const std::string& file) { return !file.empty() && isTle(file); }))
+        return "--tle " + request.tleFile + ": is also an input of the fit";
     return "";
 }
 
