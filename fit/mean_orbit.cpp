@@ -1,5 +1,6 @@
 #include "fit/mean_orbit.h"
 
+#include "fit/levenberg_marquardt.h"
 #include "fit/mean_state.h"
 #include "fit/outliers.h"
 #include "orbit/errors.h"
@@ -109,7 +110,8 @@ MeanFit DropOutliers(std::span<PassPoint> points, MeanFit fit, const MeanFitFree
         if (worst == nullptr)
             break;
         worst->used = false;
-        MeanFit again = FitMeanElements(points, fit.elements, freedom, 100, known);
+        MeanFit again =
+            FitMeanElements(points, fit.elements, freedom, MOST_LEAST_SQUARES_STEPS, known);
         if (!again.solved) {
             worst->used = true; // keep the point rather than lose the fit
             break;
@@ -127,7 +129,7 @@ MeanFit BestOfStarts(std::span<const PassPoint> points, const std::vector<MeanEl
     MeanFit best;
     best.message = "mean elements: no start";
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        MeanFit fit = FitMeanElements(points, starts[k], freedom, 100, known);
+        MeanFit fit = FitMeanElements(points, starts[k], freedom, MOST_LEAST_SQUARES_STEPS, known);
         if (k == 0 || Better(fit, best))
             best = std::move(fit);
         if (best.solved)
