@@ -181,9 +181,10 @@ void TakeOrbit(const PassOrbit& orbit, OrbitModel model, PassResult& result) {
     result.elements = orbit.fit.elements;
     result.sigma = orbit.fit.sigma;
     result.used = orbit.fit.used;
+    const ModelOrbit prepared = MakeModelOrbit(result.elements, model); // once for every point
     double sum = 0;
     for (const PassPoint& point : result.points) {
-        const PointResidual r = ModelResidualOf(point, result.elements, model);
+        const PointResidual r = ResidualAt(prepared, point);
         result.residuals.push_back(r);
         if (point.used)
             sum += r.d1 * r.d1 + r.d2 * r.d2;

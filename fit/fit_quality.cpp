@@ -35,12 +35,17 @@ FitQuality QualityOf(const PassResult& result) {
 
 FitQuality QualityOf(std::span<const PassPoint> points, const ElementSet& elements,
                      OrbitModel model) {
+    const bool anyUsed =
+        std::any_of(points.begin(), points.end(), [](const PassPoint& p) { return p.used; });
+    if (!anyUsed)
+        return QualityOfRms(points, 0.0);
+    const ModelOrbit orbit = MakeModelOrbit(elements, model); // once for every point
     double sum = 0;
     int used = 0;
     for (const PassPoint& p : points) {
         if (!p.used)
             continue;
-        const PointResidual r = ModelResidualOf(p, elements, model);
+        const PointResidual r = ResidualAt(orbit, p);
         sum += r.d1 * r.d1 + r.d2 * r.d2;
         ++used;
     }

@@ -36,9 +36,9 @@ OrbitFit DropOutliers(std::span<PassPoint> points, OrbitFit fit, Fitter fitter, 
     while (fit.converged && dropped < limit) {
         PassPoint* worst = nullptr;
         try {
-            worst = NextOutlier(points, fit.chiSquared, fit.parameters, [&](const PassPoint& p) {
-                return ModelResidualOf(p, fit.elements, model);
-            });
+            const ModelOrbit orbit = MakeModelOrbit(fit.elements, model); // once for every point
+            worst = NextOutlier(points, fit.chiSquared, fit.parameters,
+                                [&orbit](const PassPoint& p) { return ResidualAt(orbit, p); });
         } catch (const RuntimeError&) {
             break;
         }
