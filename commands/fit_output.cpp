@@ -170,7 +170,10 @@ void WriteOutput(FitOutput& output, const PassOutput& pass) {
         output.tleUnended = false;
         output.tle << pass.elementLines;
     }
-    *output.error << pass.problem;
+    // Only a problem goes to the error stream: any write there flushes the results first (the
+    // error stream is tied to them), a system call a pass.
+    if (!pass.problem.empty())
+        *output.error << pass.problem;
     ++(pass.solved ? output.solved : output.unsolved);
 }
 
