@@ -35,6 +35,9 @@ struct StationTable {
 // Why `path` is no file to read: the system's text, or "is a directory"; "" when it may be.
 [[nodiscard]] std::string FileProblem(const std::string& path);
 
+// Whether `path` names a regular file (not a directory, pipe or device).
+[[nodiscard]] bool IsRegularFile(const std::string& path);
+
 // The bytes of the named regular files together ("-" and other files count nothing).
 [[nodiscard]] long long InputBytes(const std::vector<std::string>& files);
 
@@ -50,7 +53,10 @@ using MeasurementSink = std::function<void(Measurement&&, const SitePosition&)>;
 // Reads the observation files in order ("-", or none, the input stream) and hands every
 // measurement of a known station to `take`. A file that cannot be opened is reported
 // ("tarnex: FILE: why") and counted as unreadable; a malformed or overlong line is reported
-// ("FILE:LINE: what is wrong") and skipped, as are the lines of an unknown station.
+// ("FILE:LINE: what is wrong") and skipped, as are the lines of an unknown station. With
+// `readAhead` the lines of regular files are read and parsed on a thread of their own while
+// `take` works on those before them (on the calling thread, in the same order, with the same
+// messages).
 void ReadObservations(const std::vector<std::string>& files, std::istream& input,
                       StationTable& stations, std::ostream& error, ReadCounts& counts,
-                      const MeasurementSink& take);
+                      const MeasurementSink& take, bool readAhead);

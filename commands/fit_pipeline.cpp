@@ -22,12 +22,16 @@ PassOutput FitAndFormat(const Pass& pass, const FitOptions& options, const Forma
 constexpr std::size_t JOIN_BATCH_OBJECTS = 256;
 
 // Fits `passes` into `results`, one for one, on the pool's workers (or on this thread alone
-// for one thread); returns before they are done when they run on the pool.
-void StartFitting(Pipeline& pipeline, const std::vector<Pass>& passes,
+// for one thread); returns before they are done when they run on the pool. Without --join a
+// pass is emptied once fitted: its memory goes on the worker, not on the thread that writes.
+void StartFitting(Pipeline& pipeline, std::vector<Pass>& passes,
                   std::vector<PassOutput>& results) {
-    results.assign(passes.size(), PassOutput{});
+    results.clear();
+    results.resize(passes.size());
     const auto fit = [&passes, &results, &pipeline](std::size_t i) {
         results[i] = FitAndFormat(passes[i], pipeline.fit, pipeline.formatting);
+        if (!pipeline.formatting.join)
+            passes[i] = Pass{};
     };
     pipeline.running = StartTasksOn(pipeline.pool, pipeline.threads, passes.size(), fit);
 }
@@ -102,25 +106,47 @@ void ShowProgress(Progress& progress, std::ostream& error, bool final) {
     error << text << std::flush;
 }
 
-void FinishBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
+namespace {
+
+// Moves the batch the workers fitted last (waited for) to `done`, for writing.
+void TakeFitted(Pipeline& pipeline) {
     WaitFitting(pipeline);
-    for (std::size_t i = 0; i < pipeline.results.size() && !pipeline.failed; ++i)
-        if (!WritePass(pipeline, output, pipeline.fitting[i], pipeline.results[i]))
-            break;
-    progress.done += static_cast<int64_t>(pipeline.fitting.size());
+    pipeline.done.swap(pipeline.fitting);
+    pipeline.doneResults.swap(pipeline.results);
     pipeline.fitting.clear();
     pipeline.results.clear();
+}
+
+// Writes the batch in `done` in order (with --join, holds it), up to a write that fails.
+void WriteDone(Pipeline& pipeline, FitOutput& output, Progress& progress) {
+    for (std::size_t i = 0; i < pipeline.doneResults.size() && !pipeline.failed; ++i)
+        if (!WritePass(pipeline, output, pipeline.done[i], pipeline.doneResults[i]))
+            break;
+    progress.done += static_cast<int64_t>(pipeline.done.size());
+    pipeline.done.clear();
+    pipeline.doneResults.clear();
     ShowProgress(progress, *output.error, false);
 }
 
+} // namespace
+
+void FinishBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
+    TakeFitted(pipeline);
+    WriteDone(pipeline, output, progress);
+}
+
 void StartBatch(Pipeline& pipeline, FitOutput& output, Progress& progress) {
-    FinishBatch(pipeline, output, progress);
+    TakeFitted(pipeline);
     if (pipeline.failed) {
         pipeline.reading.clear();
         return;
     }
+    // The workers fit the passes read while the batch before is written.
     pipeline.fitting.swap(pipeline.reading);
     StartFitting(pipeline, pipeline.fitting, pipeline.results);
+    WriteDone(pipeline, output, progress);
+    if (pipeline.failed)
+        WaitFitting(pipeline); // nothing more is written: the batch started is not waited for later
 }
 
 void WriteJoined(Pipeline& pipeline, FitOutput& output) {

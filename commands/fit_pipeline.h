@@ -36,23 +36,27 @@ struct JoinHolding {
     std::map<std::string, std::pair<std::vector<Pass>, std::vector<PassResult>>> held;
 };
 
-// Passes fitted on one pool of worker threads, started once for the run, while the next batch
-// is read on the calling thread.
+// Passes fitted on one pool of worker threads, started once for the run, while the calling
+// thread writes the batch before and reads the next.
 struct Pipeline {
     FitOptions fit;
     int threads = 1;
     std::vector<Pass> reading; // passes complete, waiting for a batch to fill
     Formatting formatting;
-    std::vector<Pass> fitting;
+    std::vector<Pass> fitting; // the batch on the pool, and its results
     std::vector<PassOutput> results;
-    bool running = false; // the batch `fitting` is on the pool
+    bool running = false;                // the batch `fitting` is on the pool
+    std::vector<Pass> done;              // the batch before, being written
+    std::vector<PassOutput> doneResults; // its results
     JoinHolding joining;
     bool failed = false; // a write failed: nothing more is fitted or written
     WorkPool pool;       // last: its workers end before what they work on goes
 };
 
-// Waits for the batch being fitted, then starts fitting the passes read (on `threads` workers,
-// or on this thread alone for one thread); their results are written by the next FinishBatch.
+// Waits for the batch being fitted, starts fitting the passes read (on `threads` workers, or on
+// this thread alone for one thread), and writes the batch waited for meanwhile (with --join,
+// holds it); at the first write that fails, says why on the error stream and sets
+// `pipeline.failed`.
 void StartBatch(Pipeline& pipeline, FitOutput& output, Progress& progress);
 
 // Waits for the batch being fitted and writes its results in order (with --join, holds them);

@@ -34,7 +34,8 @@ ReadCounts ReadAll(const FitRequest& request, const FitStreams& streams, Station
                                  StartBatch(pipeline, output, progress);
                              if (pipeline.failed)
                                  throw OutputFailed{};
-                         });
+                         },
+                         request.threads > 1);
     } catch (const OutputFailed&) {
         return counts;
     }

@@ -76,7 +76,8 @@ int RunIdentify(const IdentifyRequest& request, const IdentifyStreams& streams) 
                          AddMeasurement(grouping, std::move(m), site, progress.ready);
                          if (progress.ready.size() >= BATCH_PASSES)
                              WriteBatch(request, catalog, progress, out);
-                     });
+                     },
+                     request.threads > 1);
     CloseAllPasses(grouping, progress.ready);
     if (!progress.writeFailed)
         WriteBatch(request, catalog, progress, out);
