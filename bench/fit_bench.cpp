@@ -143,7 +143,7 @@ void BM_FitFile(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "height search" : "--heights");
 }
 BENCHMARK(BM_FitFile)
-    ->ArgsProduct({{0, 1}, {1, 2, 4}})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
     ->ArgNames({"search", "threads"})
     ->Iterations(1)
     ->UseRealTime()
