@@ -12,7 +12,6 @@ namespace {
 // Reads `lines` over and over through one state; reports lines per second.
 void ReadLines(benchmark::State& state, const std::vector<std::string>& lines) {
     ReaderState reader;
-    reader.file = "observations.iod";
     for (auto _ : state)
         for (const std::string& line : lines)
             benchmark::DoNotOptimize(ReadObservationLine(line, reader));

@@ -40,7 +40,7 @@ void TakeLine(ReadLine& line, const std::string& name, StationTable& stations,
     if (line.reading.outcome != LineOutcome::Measurement)
         return;
     SitePosition site;
-    if (!FindStation(stations, line.reading.measurement, site, error)) {
+    if (!FindStation(stations, name, line.reading.measurement, site, error)) {
         ++counts.skippedLines;
         return;
     }
@@ -72,7 +72,6 @@ void ReportNotText(const InputLine& last, const std::string& name, std::ostream&
 void ReadInput(std::istream& in, const std::string& name, StationTable& stations,
                std::ostream& error, ReadCounts& counts, const MeasurementSink& take) {
     ReaderState state;
-    state.file = name;
     InputLine input;
     ReadLine read;
     while (ReadNextLine(in, state, input, read))
@@ -115,12 +114,10 @@ bool HandOver(const std::stop_token& stop, ReadAhead& ahead, std::vector<ReadLin
 }
 
 // The reading thread: every line of `in` into blocks, until its end or a stop.
-void ReadLinesAhead(const std::stop_token& stop, std::istream& in, const std::string& name,
-                    ReadAhead& ahead) {
+void ReadLinesAhead(const std::stop_token& stop, std::istream& in, ReadAhead& ahead) {
     InputLine input;
     try {
         ReaderState state;
-        state.file = name;
         std::vector<ReadLine> block;
         block.reserve(READ_AHEAD_LINES);
         ReadLine read;
@@ -165,7 +162,7 @@ void ReadInputAhead(std::istream& in, const std::string& name, StationTable& sta
                     std::ostream& error, ReadCounts& counts, const MeasurementSink& take) {
     ReadAhead ahead;
     ahead.reader = std::jthread(
-        [&](const std::stop_token& stop) { ReadLinesAhead(stop, in, name, ahead); });
+        [&](const std::stop_token& stop) { ReadLinesAhead(stop, in, ahead); });
     std::vector<ReadLine> block;
     while (NextBlock(ahead, block))
         for (ReadLine& line : block)
@@ -203,8 +200,8 @@ bool LoadStations(const FitRequest& request, StationTable& table, std::ostream& 
     return true;
 }
 
-bool FindStation(StationTable& table, const Measurement& m, SitePosition& position,
-                 std::ostream& error) {
+bool FindStation(StationTable& table, const std::string& file, const Measurement& m,
+                 SitePosition& position, std::ostream& error) {
     const auto found = table.list.find(m.station);
     if (found != table.list.end()) {
         position = found->second.position;
@@ -215,7 +212,7 @@ bool FindStation(StationTable& table, const Measurement& m, SitePosition& positi
         return true;
     }
     if (table.reportedMissing.insert(m.station).second)
-        error << m.file << ":" << m.lineNumber << ": station " << m.station
+        error << file << ":" << m.lineNumber << ": station " << m.station
               << (table.list.empty() ? " has no position (give --sites or --site)"
                                      : " is not in the station list")
               << "; its observations are skipped\n";

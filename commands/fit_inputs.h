@@ -27,10 +27,10 @@ struct StationTable {
 [[nodiscard]] bool LoadStations(const FitRequest& request, StationTable& table,
                                 std::ostream& error);
 
-// Where the station of `m` is: from the list, else the site file. False when it is unknown,
-// reported on `error` once a station ("FILE:LINE: station NNNN ...").
-[[nodiscard]] bool FindStation(StationTable& table, const Measurement& m, SitePosition& position,
-                               std::ostream& error);
+// Where the station of `m`, read from `file`, is: from the list, else the site file. False when
+// it is unknown, reported on `error` once a station ("FILE:LINE: station NNNN ...").
+[[nodiscard]] bool FindStation(StationTable& table, const std::string& file, const Measurement& m,
+                               SitePosition& position, std::ostream& error);
 
 // Why `path` is no file to read: the system's text, or "is a directory"; "" when it may be.
 [[nodiscard]] std::string FileProblem(const std::string& path);

@@ -42,7 +42,6 @@ inline void CheckLines(std::string_view fileStart, std::string_view linePrefix, 
                        std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ReaderState state;
-    state.file = "fuzz";
     const auto check = [&state](std::string_view line) {
         const LineReading reading = ReadObservationLine(line, state);
         if (reading.outcome == LineOutcome::Malformed)

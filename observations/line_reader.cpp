@@ -628,7 +628,6 @@ LineReading ReadObservationLine(std::string_view text, ReaderState& state) {
     ++state.lineNumber;
     const Columns line{Trimmed(text, state.lineNumber)};
     Measurement m;
-    m.file = state.file;
     m.lineNumber = state.lineNumber;
     if (IsWhitespace(line.text) || At(line, 1) == '#')
         return Nothing();

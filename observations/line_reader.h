@@ -16,10 +16,9 @@ struct RdeHeader {
     int16_t epochCode = 0; // equinox code 0..6 of the block's RA/Dec
 };
 
-// What the reading of one file carries from line to line. Start each file with a fresh state
-// whose `file` is set; ReadObservationLine counts the lines itself.
+// What the reading of one file carries from line to line. Start each file with a fresh state;
+// ReadObservationLine counts the lines itself.
 struct ReaderState {
-    std::string file;        // the file's name, for the measurements and messages
     int64_t lineNumber = 0;  // number of the line last read, 1-based; 0 before the first
     bool inRdeBlock = false; // an RDE header has been read and its 999 not yet
     RdeHeader rde;           // that header; meaningful only while inRdeBlock
@@ -49,8 +48,7 @@ struct LineReading {
 // - RDE: the header `SSSS YYMM T.tSF PPPE`, a day line of one or two digits, `999`, and
 //   observation lines `YYNNNPP HHMMSS.ss HHMMSS+DDMMSS ...` inside a block;
 // - IOD: columns 17-20 digits (station) with columns 21 and 23 blank.
-// Counts the line in state.lineNumber and stores state.file and that number in the
-// measurement; RDE header and day lines change the state, 999 ends the block.
+// Counts the line in state.lineNumber and stores that number in the measurement; RDE header and day lines change the state, 999 ends the block.
 // Angles are in degrees as written: RA 15 degrees an hour; the sign applies to the whole second
 // angle; blanks inside a numeric field count as zeros (unreported digits). Uncertainties
 // M x 10^(X-8) (IOD), with the unit of the angle format: arcsec (1, 4), arcmin (2, 5), degrees

@@ -30,6 +30,5 @@ struct Measurement {
     double angleSigma = 0;  // stated positional uncertainty, degrees; 0 when not stated
     double timeSigma = 0;   // stated time uncertainty, seconds; 0 when not stated
     ObservationFormat format = ObservationFormat::Iod; // of the line it was read from
-    std::string file;                                  // where the line came from, for messages
-    int64_t lineNumber = 0;                            // 1-based
+    int64_t lineNumber = 0; // 1-based, in the file it was read from (which its reader knows)
 };

@@ -25,7 +25,6 @@ const double PERIOD_SECONDS = 86400.0 / 14.5;
 // The passes of IOD lines, grouped as the fit command groups them (a gap of 30 minutes).
 std::vector<Pass> PassesOf(const std::string& lines) {
     ReaderState state;
-    state.file = "synthetic.iod";
     PassGrouping grouping;
     std::vector<Pass> passes;
     std::istringstream in(lines);

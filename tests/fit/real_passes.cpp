@@ -16,7 +16,6 @@ std::vector<Pass> RealPasses(const std::string& file) {
     const StationList stations = ReadStationList(sitesIn, "stations_used.sites");
     std::ifstream in(DATA + file, std::ios::binary);
     ReaderState state;
-    state.file = file;
     PassGrouping grouping;
     std::vector<Pass> passes;
     std::string line;

@@ -21,7 +21,6 @@ std::vector<Pass> ElsetsPasses() {
     for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         ReaderState state;
-        state.file = file;
         std::string line;
         while (std::getline(in, line)) {
             const LineReading reading = ReadObservationLine(line, state);

@@ -22,7 +22,6 @@ const std::string IOD_PREFIX = "23908 96 029C   4171 E 20200316192205771 17 ";
 
 LineReading ReadOne(const std::string& line) {
     ReaderState state;
-    state.file = "test.iod";
     return ReadObservationLine(line, state);
 }
 
@@ -31,7 +30,6 @@ std::vector<LineReading> ReadFile(const std::string& name) {
     std::ifstream in(DATA + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     ReaderState state;
-    state.file = name;
     std::vector<LineReading> readings;
     std::string line;
     while (std::getline(in, line))
@@ -42,7 +40,6 @@ std::vector<LineReading> ReadFile(const std::string& name) {
 // Every line of `text` through one reader state.
 std::vector<LineReading> ReadText(const std::string& text) {
     ReaderState state;
-    state.file = "text";
     std::vector<LineReading> readings;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -120,7 +117,6 @@ TEST(ReadObservationLine, ReadsTheIodFieldsAroundTheAngles) {
     ExpectUtc(m, 2020, 3, 16, 19, 22, 5.771);
     EXPECT_NEAR(m.timeSigma, 0.1, SECOND_TOLERANCE); // 17: 1 x 10^(7-8) s
     EXPECT_FALSE(m.refracted);
-    EXPECT_EQ(m.file, "test.iod");
     EXPECT_EQ(m.lineNumber, 1);
 }
 
@@ -311,7 +307,6 @@ TEST(ReadObservationLine, ReadsTheRealIodFiles) {
         EXPECT_NEAR(m.angleSigma, c.angleSigma, ANGLE_TOLERANCE) << c.file;
         EXPECT_NEAR(m.timeSigma, c.timeSigma, SECOND_TOLERANCE) << c.file;
         EXPECT_EQ(m.epochCode, 5) << c.file;
-        EXPECT_EQ(m.file, c.file);
         EXPECT_EQ(m.lineNumber, static_cast<int64_t>(c.index + 1)) << c.file;
     }
 }
