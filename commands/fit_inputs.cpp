@@ -101,7 +101,8 @@ struct ReadAhead {
 // is then a spare one, or new.
 bool HandOver(const std::stop_token& stop, ReadAhead& ahead, std::vector<ReadLine>& block) {
     std::unique_lock<std::mutex> guard(ahead.lock);
-    if (!ahead.changed.wait(guard, stop, [&] { return ahead.ready.size() < READ_AHEAD_BLOCKS; }))
+    if (!ahead.changed.wait(guard, stop, [&] { return ahead.ready.size() < READ_AHEAD_BLOCKS; }) ||
+        stop.stop_requested())
         return false;
     ahead.ready.push_back(std::move(block));
     block.clear();
