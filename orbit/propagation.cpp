@@ -92,7 +92,12 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
     return Finite(anomaly + turns * TWO_PI);
 }
 
-KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
+namespace {
+
+// Axis, shape and the plane's tilt of `elements`, and its mean anomaly: all of a KeplerOrbit
+// but the orientation. Inlined into both callers (PrepareKeplerOrbit is on the path of every
+// fit).
+[[gnu::always_inline]] inline KeplerOrbit ShapeOf(const ElementSet& elements) {
     RequireElliptic(elements.eccentricity);
     const double n = elements.meanMotion;
     if (!(n > 0.0))
@@ -107,6 +112,24 @@ KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
     orbit.root = std::sqrt(1.0 - orbit.eccentricity * orbit.eccentricity);
     orbit.cosInclination = std::cos(elements.inclination);
     orbit.sinInclination = std::sin(elements.inclination);
+    return orbit;
+}
+
+} // namespace
+
+KeplerOrbit PrepareKeplerShape(const ElementSet& elements) {
+    KeplerOrbit orbit = ShapeOf(elements);
+    // The orientation's cosines and sines, bounded, and their products are finite exactly when
+    // the node, the perigee and the tilt are: the error PrepareKeplerOrbit raises, at its turn.
+    RequireFinite(elements.raan);
+    RequireFinite(elements.argPerigee);
+    RequireFinite(orbit.cosInclination);
+    RequireFinite(orbit.sinInclination);
+    return orbit;
+}
+
+KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
+    KeplerOrbit orbit = ShapeOf(elements);
     SetOrientation(PerifocalToEquatorial(elements.raan, orbit.cosInclination, orbit.sinInclination,
                                          elements.argPerigee),
                    orbit);
