@@ -139,16 +139,18 @@ bool WithinNoise(const PassOrbit& orbit, const std::vector<PassResult>& results)
 }
 
 // The joined orbit of `points` from `starts`: from the nearest starts alone when they are
-// more than NEAREST_STARTS and those give an orbit within the noise, else from all.
+// more than NEAREST_STARTS and those give an orbit within the noise, else from all (the
+// nearest starts' fits not made again).
 PassOrbit FitJoined(std::span<PassPoint> points, const std::vector<ElementSet>& starts,
                     const std::vector<PassResult>& results) {
+    StartFits known;
     if (starts.size() > NEAREST_STARTS) {
-        const PassOrbit nearest =
-            FitPassOrbit(points, NearestStarts(points, starts), OrbitModel::TwoBodyWithJ2, false);
+        const PassOrbit nearest = FitPassOrbit(points, NearestStarts(points, starts),
+                                               OrbitModel::TwoBodyWithJ2, false, &known);
         if (WithinNoise(nearest, results))
             return nearest;
     }
-    return FitPassOrbit(points, starts, OrbitModel::TwoBodyWithJ2, false);
+    return FitPassOrbit(points, starts, OrbitModel::TwoBodyWithJ2, false, &known);
 }
 
 // Station, first time and points of a pass that has measurements.

@@ -19,17 +19,21 @@ const double J2 = 1.0826267e-3;
 ModelOrbit MakeModelOrbit(const ElementSet& elements, OrbitModel model) {
     ModelOrbit orbit;
     orbit.elements = elements;
-    orbit.kepler = PrepareKeplerOrbit(elements);
-    if (model == OrbitModel::TwoBodyWithJ2) {
-        const double e = elements.eccentricity;
-        const double p = orbit.kepler.semiMajorAxis * (1.0 - e * e);
-        const double k = 1.5 * J2 * elements.meanMotion / (p * p);
-        const double c = std::cos(elements.inclination);
-        orbit.drifts = true;
-        orbit.nodeRate = -k * c;
-        orbit.perigeeRate = 0.5 * k * (5.0 * c * c - 1.0);
-        orbit.anomalyRate = 0.5 * k * orbit.kepler.root * (3.0 * c * c - 1.0);
+    if (model != OrbitModel::TwoBodyWithJ2) {
+        orbit.kepler = PrepareKeplerOrbit(elements);
+        return orbit;
     }
+    // ResidualAt turns the orbit to each point's node and perigee: the epoch's orientation
+    // would go unused.
+    orbit.kepler = PrepareKeplerShape(elements);
+    const double e = elements.eccentricity;
+    const double p = orbit.kepler.semiMajorAxis * (1.0 - e * e);
+    const double k = 1.5 * J2 * elements.meanMotion / (p * p);
+    const double c = orbit.kepler.cosInclination; // the cosine of elements.inclination
+    orbit.drifts = true;
+    orbit.nodeRate = -k * c;
+    orbit.perigeeRate = 0.5 * k * (5.0 * c * c - 1.0);
+    orbit.anomalyRate = 0.5 * k * orbit.kepler.root * (3.0 * c * c - 1.0);
     return orbit;
 }
 

@@ -14,7 +14,7 @@ enum class OrbitModel {
 // The orbit of one set of elements under a model, ready for many points.
 struct ModelOrbit {
     ElementSet elements;
-    KeplerOrbit kepler;     // used when nothing drifts
+    KeplerOrbit kepler;     // used when nothing drifts; else its shape alone (no orientation)
     bool drifts = false;    // the J2 model
     double nodeRate = 0;    // radians per minute
     double perigeeRate = 0; // radians per minute

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -57,16 +59,41 @@ OrbitFit DropOutliers(std::span<PassPoint> points, OrbitFit fit, Fitter fitter, 
     return fit;
 }
 
-// The best fit of `fitter` over `starts` to every point.
+// Whether two element sets are the same bits, field by field (0 and -0 differ, as a start).
+bool SameBits(const ElementSet& a, const ElementSet& b) {
+    const auto same = [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    };
+    return same(a.meanMotion, b.meanMotion) && same(a.eccentricity, b.eccentricity) &&
+           same(a.inclination, b.inclination) && same(a.raan, b.raan) &&
+           same(a.argPerigee, b.argPerigee) && same(a.meanAnomaly, b.meanAnomaly) &&
+           a.epochYear == b.epochYear && same(a.epochDay, b.epochDay);
+}
+
+// The fit of `fitter` from `start` to every point: from `known` when kept there, else made
+// (and kept there, with `known`).
+OrbitFit FitFrom(std::span<const PassPoint> points, const ElementSet& start, Fitter fitter,
+                 OrbitModel model, StartFits* known) {
+    if (known == nullptr)
+        return fitter(points, start, model);
+    if (const OrbitFit* kept = known->Find(start))
+        return *kept;
+    const OrbitFit fit = fitter(points, start, model);
+    known->Keep(start, fit);
+    return fit;
+}
+
+// The best fit of `fitter` over `starts` to every point, the fits kept in `known` (when given)
+// taken from there.
 OrbitFit BestOf(std::span<PassPoint> points, std::span<const ElementSet> starts, Fitter fitter,
-                OrbitModel model) {
+                OrbitModel model, StartFits* known = nullptr) {
     for (PassPoint& p : points)
         p.used = true;
     OrbitFit best;
     best.message = "no starting orbit";
     bool any = false;
     for (const ElementSet& start : starts) {
-        const OrbitFit fit = fitter(points, start, model);
+        const OrbitFit fit = FitFrom(points, start, fitter, model, known);
         if (!any || Better(fit, best))
             best = fit;
         any = true;
@@ -74,11 +101,13 @@ OrbitFit BestOf(std::span<PassPoint> points, std::span<const ElementSet> starts,
     return best;
 }
 
-// The best fit of `fitter` over `starts`, then its outliers dropped.
+// The best fit of `fitter` over `starts` (those kept in `known` taken from there), then its
+// outliers dropped.
 OrbitFit BestFit(std::span<PassPoint> points, std::span<const ElementSet> starts, Fitter fitter,
-                 OrbitModel model, int& dropped) {
+                 OrbitModel model, int& dropped, StartFits* known = nullptr) {
     dropped = 0;
-    return DropOutliers(points, BestOf(points, starts, fitter, model), fitter, model, dropped);
+    return DropOutliers(points, BestOf(points, starts, fitter, model, known), fitter, model,
+                        dropped);
 }
 
 // What leaves a three-point orbit undetermined, with its figure: "sigma e 0.31".
@@ -159,8 +188,19 @@ PassOrbit ThreePointOrbit(std::span<PassPoint> points, const ElementSet& start,
 
 } // namespace
 
+const OrbitFit* StartFits::Find(const ElementSet& start) const {
+    for (const auto& [kept, fit] : fits_)
+        if (SameBits(kept, start))
+            return &fit;
+    return nullptr;
+}
+
+void StartFits::Keep(const ElementSet& start, const OrbitFit& fit) {
+    fits_.emplace_back(start, fit);
+}
+
 PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> starts,
-                       OrbitModel model, bool threePointStarts) {
+                       OrbitModel model, bool threePointStarts, StartFits* known) {
     PassOrbit result;
     for (PassPoint& p : points)
         p.used = true;
@@ -189,7 +229,7 @@ PassOrbit FitPassOrbit(std::span<PassPoint> points, std::span<const ElementSet> 
             candidates[count++] = circle.elements;
     }
     const OrbitFit full =
-        BestFit(points, std::span(candidates.data(), count), FitElements, model, dropped);
+        BestFit(points, std::span(candidates.data(), count), FitElements, model, dropped, known);
     // A fit below the surface is no orbit: the circle may be one.
     const bool fullAboveSurface = full.determined && PerigeeRadius(full.elements) > 1.0;
     if (fullAboveSurface) {

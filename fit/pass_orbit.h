@@ -7,6 +7,8 @@
 
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 // What a pass's orbit was fitted as.
 enum class FitMethod {
@@ -31,6 +33,19 @@ inline const std::string TWO_POINT_MESSAGE = "two points: circular orbit assumed
 inline const std::string CIRCULAR_MESSAGE =
     "arc too short for eccentricity: circular orbit assumed";
 
+// Six-element fits of starts over every point of one set of points, kept by one FitPassOrbit
+// for a later one over the same points: a start fitted again from the same points has the same
+// fit to the bit, so it is taken from here in place of fitting it again.
+class StartFits {
+  public:
+    // The fit kept for `start` (the same bits in every field), or nullptr.
+    [[nodiscard]] const OrbitFit* Find(const ElementSet& start) const;
+    void Keep(const ElementSet& start, const OrbitFit& fit);
+
+  private:
+    std::vector<std::pair<ElementSet, OrbitFit>> fits_;
+};
+
 // The orbit of the points of a pass (or of several passes of one object, on one epoch): the
 // six elements from each of `starts` (the three-point orbits; the circular starts when none),
 // the fit with the smallest chi-squared kept; outliers beyond 3 sigma of the fit (its own scatter,
@@ -43,7 +58,9 @@ inline const std::string CIRCULAR_MESSAGE =
 // surface; when not, the circle through the three points is fitted and kept when it is
 // determined and carries them (good quality), with a message saying why; else the three-point
 // orbit stands with a message that it is undetermined (not solved when below the surface).
+// With `known`, the six-element fits of the starts over every point are taken from it when
+// kept there and kept there when made: `known` must come from fits of these same points.
 // Never raises.
 [[nodiscard]] PassOrbit FitPassOrbit(std::span<PassPoint> points,
                                      std::span<const ElementSet> starts, OrbitModel model,
-                                     bool threePointStarts = true);
+                                     bool threePointStarts = true, StartFits* known = nullptr);

@@ -25,8 +25,10 @@ void RequireElliptic(double eccentricity) {
 
 // Rotation of the perifocal frame (x toward perigee, z along the angular momentum) into the
 // equatorial frame: R3(-raan) R1(-inclination) R3(-argPerigee), row by row; the inclination by
-// its cosine and sine.
-Mat3 PerifocalToEquatorial(double raan, double ci, double si, double argPerigee) {
+// its cosine and sine. Inlined, as SetOrientation is, into every orbit turned for a point (a
+// fit turns one for every point and trial): the entries no caller reads are then not formed.
+[[gnu::always_inline]] inline Mat3 PerifocalToEquatorial(double raan, double ci, double si,
+                                                         double argPerigee) {
     const double co = std::cos(raan), so = std::sin(raan);
     const double cw = std::cos(argPerigee), sw = std::sin(argPerigee);
     return {{co * cw - so * sw * ci, -co * sw - so * cw * ci, so * si, so * cw + co * sw * ci,
@@ -35,7 +37,7 @@ Mat3 PerifocalToEquatorial(double raan, double ci, double si, double argPerigee)
 
 // The perigee and along-motion unit vectors of `orbit` from its rotation; raises 6 when one is
 // not finite.
-void SetOrientation(const Mat3& rotation, KeplerOrbit& orbit) {
+[[gnu::always_inline]] inline void SetOrientation(const Mat3& rotation, KeplerOrbit& orbit) {
     for (int i = 1; i <= 3; ++i) {
         At(orbit.toPerigee, i) = Finite(At(rotation, i, 1));
         At(orbit.alongMotion, i) = Finite(At(rotation, i, 2));
@@ -92,7 +94,12 @@ double SolveKepler(double meanAnomaly, double eccentricity) {
     return Finite(anomaly + turns * TWO_PI);
 }
 
-KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
+namespace {
+
+// Axis, shape and the plane's tilt of `elements`, and its mean anomaly: all of a KeplerOrbit
+// but the orientation. Inlined into both callers (PrepareKeplerOrbit is on the path of every
+// fit).
+[[gnu::always_inline]] inline KeplerOrbit ShapeOf(const ElementSet& elements) {
     RequireElliptic(elements.eccentricity);
     const double n = elements.meanMotion;
     if (!(n > 0.0))
@@ -107,6 +114,24 @@ KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
     orbit.root = std::sqrt(1.0 - orbit.eccentricity * orbit.eccentricity);
     orbit.cosInclination = std::cos(elements.inclination);
     orbit.sinInclination = std::sin(elements.inclination);
+    return orbit;
+}
+
+} // namespace
+
+KeplerOrbit PrepareKeplerShape(const ElementSet& elements) {
+    KeplerOrbit orbit = ShapeOf(elements);
+    // The orientation's cosines and sines, bounded, and their products are finite exactly when
+    // the node, the perigee and the tilt are: the error PrepareKeplerOrbit raises, at its turn.
+    RequireFinite(elements.raan);
+    RequireFinite(elements.argPerigee);
+    RequireFinite(orbit.cosInclination);
+    RequireFinite(orbit.sinInclination);
+    return orbit;
+}
+
+KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements) {
+    KeplerOrbit orbit = ShapeOf(elements);
     SetOrientation(PerifocalToEquatorial(elements.raan, orbit.cosInclination, orbit.sinInclination,
                                          elements.argPerigee),
                    orbit);

@@ -49,10 +49,15 @@ struct OrbitAngles {
 // The orbit of `elements`, ready for StateAt. Raises as PropagateTwoBody does (5, 6, 11).
 [[nodiscard]] KeplerOrbit PrepareKeplerOrbit(const ElementSet& elements);
 
-// The orbit `shape` (PrepareKeplerOrbit of some elements) with its node, perigee and mean
-// anomaly those of `angles`: to the bit PrepareKeplerOrbit of the same elements with those
-// three angles, without again deriving the axis and the plane's tilt. Raises 6 when the angles
-// give an orientation or anomaly that is not finite.
+// The same without its orientation (toPerigee and alongMotion left at zero), for
+// TurnedKeplerOrbit alone, which sets it for each instant: what a drifting orbit needs once.
+// Raises as PrepareKeplerOrbit does, the same error for the same elements.
+[[nodiscard]] KeplerOrbit PrepareKeplerShape(const ElementSet& elements);
+
+// The orbit `shape` (PrepareKeplerOrbit or PrepareKeplerShape of some elements) with its node,
+// perigee and mean anomaly those of `angles`: to the bit PrepareKeplerOrbit of the same elements
+// with those three angles, without again deriving the axis and the plane's tilt. Raises 6 when the
+// angles give an orientation or anomaly that is not finite.
 [[nodiscard]] KeplerOrbit TurnedKeplerOrbit(const KeplerOrbit& shape, const OrbitAngles& angles);
 
 // The state `minutes` after the epoch of `orbit`. Raises 6 when it is not finite.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -172,6 +173,48 @@ TEST(FitPassOrbit, DropsGrossErrorsAndFindsTheTruthAgain) {
     const std::array<double, 6> sigmas = SigmasOf(orbit.fit.sigma);
     for (std::size_t k = 0; k < 6; ++k)
         EXPECT_LE(std::fabs(errors[k]), 3 * sigmas[k]) << ELEMENT_NAMES[k];
+}
+
+// Fits kept from an earlier FitPassOrbit of the same points (StartFits) give the very orbit of
+// fitting every start afresh, outliers dropped alike; a kept fit is what is taken for its start.
+TEST(FitPassOrbit, TakesTheFitsOfStartsKeptFromAnEarlierFitOfThePoints) {
+    const Scenario scenario = {"long LEO", {14.5, 0.02, 53.0, 120.0, 80.0, 10.0}, 180, 20, 10, 0};
+    std::mt19937_64 random(99);
+    SyntheticPass pass = PassOf(scenario, random);
+    pass.points[5].angle2 += 0.3 * DEG_TO_RAD;
+    const std::vector<ElementSet> starts = ThreePointStarts(pass);
+    ASSERT_GT(starts.size(), 1u);
+    std::vector<PassPoint> afresh = pass.points;
+    const PassOrbit want = FitPassOrbit(afresh, starts, OrbitModel::TwoBody);
+    ASSERT_TRUE(want.solved) << want.message;
+    ASSERT_EQ(want.dropped, 1);
+    StartFits known;
+    std::vector<PassPoint> points = pass.points;
+    std::ignore =
+        FitPassOrbit(points, std::span(&starts.back(), 1), OrbitModel::TwoBody, true, &known);
+    ASSERT_NE(known.Find(starts.back()), nullptr);
+    EXPECT_EQ(known.Find(starts.front()), nullptr);
+    const PassOrbit got = FitPassOrbit(points, starts, OrbitModel::TwoBody, true, &known);
+    EXPECT_EQ(got.solved, want.solved);
+    EXPECT_EQ(got.dropped, want.dropped);
+    EXPECT_EQ(got.message, want.message);
+    EXPECT_EQ(got.fit.chiSquared, want.fit.chiSquared);
+    EXPECT_EQ(got.fit.iterations, want.fit.iterations);
+    EXPECT_EQ(got.fit.elements.meanMotion, want.fit.elements.meanMotion);
+    EXPECT_EQ(got.fit.elements.meanAnomaly, want.fit.elements.meanAnomaly);
+    EXPECT_EQ(got.fit.sigma.meanMotion, want.fit.sigma.meanMotion);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        EXPECT_EQ(points[k].used, afresh[k].used) << "point " << k;
+    // A fit kept for the one start stands for it: its epoch day, marked, is the orbit's.
+    for (PassPoint& p : points)
+        p.used = true;
+    OrbitFit marked = FitElements(points, starts.front(), OrbitModel::TwoBody);
+    marked.elements.epochDay += 0.25;
+    StartFits stand;
+    stand.Keep(starts.front(), marked);
+    const PassOrbit taken =
+        FitPassOrbit(points, std::span(&starts.front(), 1), OrbitModel::TwoBody, true, &stand);
+    EXPECT_EQ(taken.fit.elements.epochDay, marked.elements.epochDay);
 }
 
 // Half the points of a pass off by a degree: no more than a third of the points is dropped.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -179,28 +180,31 @@ TEST(ElementsFromState, PlacesTheNodeOfAnEquatorialOrbitOnTheXAxis) {
 }
 
 // An orbit turned to other angles is the orbit prepared from them, to the bit (the joined fit
-// relies on it for the same results), over angles far outside 0..2*PI; an angle that is not
-// finite raises 6 as the preparation does.
+// relies on it for the same results), over angles far outside 0..2*PI, whether the orbit turned
+// is prepared whole or as its shape alone; an angle that is not finite raises 6 as the
+// preparation does.
 TEST(TurnedKeplerOrbit, IsThePreparedOrbitOfTheTurnedElements) {
     for (const TrueOrbit& orbit : ORBITS) {
         const ElementSet elements = ElementsOf(orbit);
-        const KeplerOrbit shape = PrepareKeplerOrbit(elements);
-        for (const double turn : {-40.3, -1e-9, 0.0, 0.7, 3.1, 25.0}) {
-            ElementSet turned = elements;
-            turned.raan += turn;
-            turned.argPerigee -= 0.5 * turn;
-            turned.meanAnomaly += 3.0 * turn;
-            const KeplerOrbit want = PrepareKeplerOrbit(turned);
-            const KeplerOrbit got =
-                TurnedKeplerOrbit(shape, {turned.raan, turned.argPerigee, turned.meanAnomaly});
-            EXPECT_EQ(got.meanAnomaly, want.meanAnomaly) << orbit.meanMotion << " " << turn;
-            for (int i = 1; i <= 3; ++i) {
-                EXPECT_EQ(At(got.toPerigee, i), At(want.toPerigee, i)) << turn;
-                EXPECT_EQ(At(got.alongMotion, i), At(want.alongMotion, i)) << turn;
+        for (const KeplerOrbit& shape :
+             {PrepareKeplerOrbit(elements), PrepareKeplerShape(elements)})
+            for (const double turn : {-40.3, -1e-9, 0.0, 0.7, 3.1, 25.0}) {
+                ElementSet turned = elements;
+                turned.raan += turn;
+                turned.argPerigee -= 0.5 * turn;
+                turned.meanAnomaly += 3.0 * turn;
+                const KeplerOrbit want = PrepareKeplerOrbit(turned);
+                const KeplerOrbit got =
+                    TurnedKeplerOrbit(shape, {turned.raan, turned.argPerigee, turned.meanAnomaly});
+                EXPECT_EQ(got.meanAnomaly, want.meanAnomaly) << orbit.meanMotion << " " << turn;
+                for (int i = 1; i <= 3; ++i) {
+                    EXPECT_EQ(At(got.toPerigee, i), At(want.toPerigee, i)) << turn;
+                    EXPECT_EQ(At(got.alongMotion, i), At(want.alongMotion, i)) << turn;
+                }
+                EXPECT_EQ(got.semiMajorAxis, want.semiMajorAxis);
+                EXPECT_EQ(got.root, want.root);
             }
-            EXPECT_EQ(got.semiMajorAxis, want.semiMajorAxis);
-            EXPECT_EQ(got.root, want.root);
-        }
+        const KeplerOrbit shape = PrepareKeplerShape(elements);
         for (const OrbitAngles& bad :
              {OrbitAngles{NAN, 0, 0}, OrbitAngles{0, INFINITY, 0}, OrbitAngles{0, 0, NAN}}) {
             try {
@@ -211,4 +215,32 @@ TEST(TurnedKeplerOrbit, IsThePreparedOrbitOfTheTurnedElements) {
             }
         }
     }
+}
+
+// The shape alone raises what the whole preparation raises, for each element that stands for
+// no orbit, the orientation's angles among them though it does not derive the orientation.
+TEST(PrepareKeplerShape, RaisesAsThePreparationDoes) {
+    const ElementSet good = ElementsOf(ORBITS[0]);
+    const auto errorOf = [](const auto& prepare, const ElementSet& elements) -> int {
+        try {
+            std::ignore = prepare(elements);
+        } catch (const RuntimeError& error) {
+            return error.number;
+        }
+        return 0;
+    };
+    const auto whole = [](const ElementSet& e) { return PrepareKeplerOrbit(e); };
+    const auto shape = [](const ElementSet& e) { return PrepareKeplerShape(e); };
+    const std::pair<double ElementSet::*, double> bad[] = {
+        {&ElementSet::raan, NAN},         {&ElementSet::argPerigee, INFINITY},
+        {&ElementSet::inclination, NAN},  {&ElementSet::meanAnomaly, -INFINITY},
+        {&ElementSet::eccentricity, 1.0}, {&ElementSet::meanMotion, 0.0},
+        {&ElementSet::meanMotion, NAN}};
+    for (const auto& [field, value] : bad) {
+        ElementSet elements = good;
+        elements.*field = value;
+        EXPECT_NE(errorOf(whole, elements), 0) << value;
+        EXPECT_EQ(errorOf(shape, elements), errorOf(whole, elements)) << value;
+    }
+    EXPECT_EQ(errorOf(shape, good), 0);
 }
