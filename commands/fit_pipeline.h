@@ -29,7 +29,7 @@ struct Progress {
 void ShowProgress(Progress& progress, std::ostream& error, bool final);
 
 // With --join: every pass and its fit, by object in the order of their first passes, held
-// until the input ends (the memory of joining grows with the input: about 2.2 KB a pass of
+// until the input ends (the memory of joining grows with the input: about 2 KB a pass of
 // three points, the fit's record most of it).
 struct JoinHolding {
     std::vector<std::string> objects;
