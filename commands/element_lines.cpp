@@ -41,17 +41,18 @@ std::string PassName(const Pass& pass) {
 
 PublishedLines PublishedElementLines(const Pass& pass, const PassResult& result) {
     PublishedLines published;
-    if (!result.mean.solved) {
+    const MeanFit& mean = MeanFitOf(result);
+    if (!mean.solved) {
         published.problem =
             "its mean elements are not determined (" +
-            (result.mean.message.empty() ? std::string("not fitted") : result.mean.message) + ")";
+            (mean.message.empty() ? std::string("not fitted") : mean.message) + ")";
         return published;
     }
     ElementSetEntry entry;
     entry.name = PassName(pass);
     entry.catalogNumber = ParseCatalogNumber(CatalogueNumber(pass)).value_or(0);
     entry.designator = pass.designator;
-    entry.elements = result.mean.elements;
+    entry.elements = mean.elements;
     entry.elementNumber = 1;
     ElementSetLines lines;
     const ElementFieldError error = WriteElementSet(entry, lines);

@@ -29,8 +29,8 @@ struct Progress {
 void ShowProgress(Progress& progress, std::ostream& error, bool final);
 
 // With --join: every pass and its fit, by object in the order of their first passes, held
-// until the input ends (the memory of joining grows with the input: about 2 KB a pass of
-// three points, the fit's record most of it).
+// until the input ends (the memory of joining grows with the input: about 1.7 KB a pass of
+// three points, its measurements and the fit's points most of it).
 struct JoinHolding {
     std::vector<std::string> objects;
     std::map<std::string, std::pair<std::vector<Pass>, std::vector<PassResult>>> held;

@@ -40,7 +40,7 @@ std::string JsonLine(const Pass& pass, const PassResult& result,
         object["sigma"] = SixSigmasJson(result.sigma);
         object["rms_arcsec"] = result.rmsArcsec;
         object["quality"] = QualityWord(QualityOf(result));
-        AddMeanElementsJson(object, result.mean);
+        AddMeanElementsJson(object, MeanFitOf(result));
     } else {
         object["elements"] = nullptr;
         object["sigma"] = nullptr;

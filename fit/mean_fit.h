@@ -49,8 +49,7 @@ struct MeanFit {
     double rmsArcsec = 0;   // of the used points' residual lengths
     std::vector<PointResidual> residuals;     // radians, one a point (unused ones too)
     TemeState state;                          // the model's state at the epoch
-    // Of `state`, row by row (36 once known: a fit that is held with its pass for --join, and
-    // never written, leaves it empty): km^2, km^2/s, km^2/s^2.
+    // Of `state`, row by row, 36 once known: km^2, km^2/s, km^2/s^2.
     std::vector<double> stateCovariance;
     bool covarianceKnown = false;
 };

@@ -22,7 +22,7 @@ void AddMeanElements(PassResult& result, const DragOption& drag,
     start.epoch = result.epoch;
     start.known = known;
     std::vector<PassPoint> points = result.points; // the two-body fit's own flags stay as they are
-    result.mean = FitMeanOrbit(points, start, drag);
+    result.mean = std::make_shared<const MeanFit>(FitMeanOrbit(points, start, drag));
 }
 
 void SetTrackResiduals(PassResult& result) {

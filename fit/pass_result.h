@@ -9,6 +9,7 @@
 #include "orbit/records.h"
 #include "orbit/time.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,19 @@ struct PassResult {
     int solverPasses = 0;                   // passes of the double-r iteration
     OrbitModel model = OrbitModel::TwoBody; // how `elements` move to the points
     std::vector<TrackResidual> track;       // residuals along and across the track, when asked for
-    MeanFit mean;                           // the SGP4/SDP4 mean elements, when asked for
+    // The SGP4/SDP4 mean elements, when asked for (null when not: most results never have them,
+    // a table's rows and the passes held for --join, which need not carry their room).
+    std::shared_ptr<const MeanFit> mean;
     bool identifyAsked = false;             // identified against a catalogue (fit --catalog)
     int32_t identified = -1;                // its catalogue number, or -1 when nothing matched
     std::string identifyMessage;            // what the identification said, or ""
 };
+
+// The mean-element fit of `result`: one not solved, without a message, when none was fitted.
+inline const MeanFit& MeanFitOf(const PassResult& result) {
+    static const MeanFit notFitted;
+    return result.mean ? *result.mean : notFitted;
+}
 
 // One pass of an object's passes fitted together.
 struct PassSummary {

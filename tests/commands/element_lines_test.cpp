@@ -4,6 +4,7 @@
 #include "orbit/vectors.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -23,6 +24,14 @@ Pass PassOf(const std::string& object, const std::string& designator, int16_t ye
     return pass;
 }
 
+// A copy of `result`'s mean-element fit, which the result now holds, to change in place (until
+// the next call).
+MeanFit& MeanToChange(PassResult& result) {
+    const auto own = std::make_shared<MeanFit>(MeanFitOf(result));
+    result.mean = own;
+    return *own;
+}
+
 // The orbit of that pass as the README shows it (rev/day and degrees), at `dayOfYear` of
 // `year`, as solved mean elements; the two-body elements a little apart from them, so that a
 // line written from the wrong ones shows.
@@ -30,7 +39,8 @@ PassResult SolvedAt(double dayOfYear, int year = 2003) {
     PassResult result;
     result.outcome = FitOutcome::Solved;
     result.middle = 1;
-    MeanElements& e = result.mean.elements;
+    MeanFit& mean = MeanToChange(result);
+    MeanElements& e = mean.elements;
     e.meanMotion = 13.98491956880261 * TWO_PI / 1440.0;
     e.eccentricity = 0.007216776954322347;
     e.inclination = 98.85542446584367 * DEG_TO_RAD;
@@ -38,7 +48,7 @@ PassResult SolvedAt(double dayOfYear, int year = 2003) {
     e.argPerigee = 26.83461951003451 * DEG_TO_RAD;
     e.meanAnomaly = 358.97815810667146 * DEG_TO_RAD;
     SetEpochFromDayOfYear(year, dayOfYear, e);
-    result.mean.solved = true;
+    mean.solved = true;
     result.elements.meanMotion = e.meanMotion * 1.01;
     result.elements.epochDay = dayOfYear;
     return result;
@@ -124,8 +134,8 @@ TEST(PublishedElementLines, WritesZerosForANumberThatIsNotFiveDigits) {
 // is 0 to 360.
 TEST(PublishedElementLines, WritesAnAngleThatRoundsTo360AsZero) {
     PassResult result = SolvedAt(DAY_OF_PASS);
-    result.mean.elements.raan = 359.99996 * DEG_TO_RAD;
-    result.mean.elements.meanAnomaly = -0.00004 * DEG_TO_RAD;
+    MeanToChange(result).elements.raan = 359.99996 * DEG_TO_RAD;
+    MeanToChange(result).elements.meanAnomaly = -0.00004 * DEG_TO_RAD;
     const ElementLines lines = PublishedElementLines(PassOf("23533", "95015A"), result).lines;
     EXPECT_EQ(lines.line2.substr(17, 8), "  0.0000");
     EXPECT_EQ(lines.line2.substr(43, 8), "  0.0000");
@@ -135,12 +145,12 @@ TEST(PublishedElementLines, WritesAnAngleThatRoundsTo360AsZero) {
 // are not determined gets no lines, and says why.
 TEST(PublishedElementLines, WritesTheDragTermAndNothingWithoutMeanElements) {
     PassResult result = SolvedAt(DAY_OF_PASS);
-    result.mean.elements.bstar = 1.2345e-4;
+    MeanToChange(result).elements.bstar = 1.2345e-4;
     const PublishedLines written = PublishedElementLines(PassOf("23533", "95015A"), result);
     ASSERT_EQ(written.problem, "");
     EXPECT_EQ(written.lines.line1.substr(53, 8), " 12345-3");
-    result.mean.solved = false;
-    result.mean.message = "mean elements: no convergence";
+    MeanToChange(result).solved = false;
+    MeanToChange(result).message = "mean elements: no convergence";
     const PublishedLines refused = PublishedElementLines(PassOf("23533", "95015A"), result);
     EXPECT_NE(refused.problem.find("no convergence"), std::string::npos) << refused.problem;
     EXPECT_EQ(refused.lines.line1, "");
