@@ -3,6 +3,7 @@
 #include "orbit/errors.h"
 #include "orbit/reduction.h"
 #include "orbit/vectors.h"
+#include "tests/support/raised.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -76,12 +77,8 @@ TEST(ResidualOf, RaisesForASatelliteAtTheSite) {
     const ElementSet elements = CircularAt(0, 0);
     PassPoint point = GeocentricPoint(AngleKind::RightAscensionDeclination, 0, 0);
     point.siteVector = {{-2, 0, 0}}; // the site where the satellite is
-    try {
-        std::ignore = ResidualOf(point, elements);
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.number, ERR_DIVISION_BY_ZERO);
-    }
+    EXPECT_EQ(RaisedNumber([&] { std::ignore = ResidualOf(point, elements); }),
+              ERR_DIVISION_BY_ZERO);
 }
 
 // Observations made by the test forward model, reduced as the fit reduces them, against the

@@ -5,6 +5,7 @@
 #include "orbit/solver.h"
 #include "orbit/time.h"
 #include "orbit/vectors.h"
+#include "tests/support/raised.h"
 
 #include <cmath>
 #include <functional>
@@ -90,12 +91,8 @@ TEST(SolveOrbit, RaisesAnArithmeticErrorOfTheNewtonStep) {
     reduced.tau3 = 1e17;
     OrbitState state;
     ASSERT_EQ(EvaluateResiduals(reduced, reduced.r1Start, reduced.r2Start, state).status, 0);
-    try {
-        std::ignore = SolveOrbit(reduced, state);
-        ADD_FAILURE() << "no error raised";
-    } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.number, ERR_DIVISION_BY_ZERO);
-    }
+    EXPECT_EQ(RaisedNumber([&] { std::ignore = SolveOrbit(reduced, state); }),
+              ERR_DIVISION_BY_ZERO);
 }
 
 TEST(SolveOrbit, AppliesTheLastCorrectionAfterOneHundredPasses) {

@@ -2,6 +2,7 @@
 #include "orbit/errors.h"
 #include "orbit/propagation.h"
 #include "orbit/vectors.h"
+#include "tests/support/raised.h"
 
 #include <cmath>
 #include <functional>
@@ -206,14 +207,9 @@ TEST(TurnedKeplerOrbit, IsThePreparedOrbitOfTheTurnedElements) {
             }
         const KeplerOrbit shape = PrepareKeplerShape(elements);
         for (const OrbitAngles& bad :
-             {OrbitAngles{NAN, 0, 0}, OrbitAngles{0, INFINITY, 0}, OrbitAngles{0, 0, NAN}}) {
-            try {
-                std::ignore = TurnedKeplerOrbit(shape, bad);
-                ADD_FAILURE() << "no error";
-            } catch (const RuntimeError& error) {
-                EXPECT_EQ(error.number, ERR_OVERFLOW);
-            }
-        }
+             {OrbitAngles{NAN, 0, 0}, OrbitAngles{0, INFINITY, 0}, OrbitAngles{0, 0, NAN}})
+            EXPECT_EQ(RaisedNumber([&] { std::ignore = TurnedKeplerOrbit(shape, bad); }),
+                      ERR_OVERFLOW);
     }
 }
 
@@ -221,13 +217,8 @@ TEST(TurnedKeplerOrbit, IsThePreparedOrbitOfTheTurnedElements) {
 // no orbit, the orientation's angles among them though it does not derive the orientation.
 TEST(PrepareKeplerShape, RaisesAsThePreparationDoes) {
     const ElementSet good = ElementsOf(ORBITS[0]);
-    const auto errorOf = [](const auto& prepare, const ElementSet& elements) -> int {
-        try {
-            std::ignore = prepare(elements);
-        } catch (const RuntimeError& error) {
-            return error.number;
-        }
-        return 0;
+    const auto errorOf = [](const auto& prepare, const ElementSet& elements) {
+        return RaisedNumber([&] { std::ignore = prepare(elements); });
     };
     const auto whole = [](const ElementSet& e) { return PrepareKeplerOrbit(e); };
     const auto shape = [](const ElementSet& e) { return PrepareKeplerShape(e); };

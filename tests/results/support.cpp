@@ -46,15 +46,6 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int RaisedNumber(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& error) {
-        return error.number;
-    }
-    return 0;
-}
-
 std::string Blanks(int count) {
     return std::string(static_cast<std::size_t>(count), ' ');
 }

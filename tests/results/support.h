@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/raised.h"
 #include "ui/headless.h"
 
 #include <functional>
@@ -28,8 +29,6 @@ void WriteFile(const std::string& path, const std::string& bytes);
 // The whole content of an ordinary file, or "" when there is none or it cannot be read.
 [[nodiscard]] std::string ReadFile(const std::string& path);
 
-// The number of the RuntimeError that `call` raises, or 0 when it raises none.
-[[nodiscard]] int RaisedNumber(const std::function<void()>& call);
 
 // `count` blanks.
 [[nodiscard]] std::string Blanks(int count);
