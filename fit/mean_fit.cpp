@@ -141,7 +141,6 @@ void SetUncertainties(const ParameterMatrix<N>& covariance, const ParameterVecto
     if constexpr (DRAG<N>)
         fit.sigma.bstar = sigma(6);
     const Eigen::Matrix<double, 6, 6> stateCovariance = s * covariance * s.transpose();
-    fit.stateCovariance.assign(36, 0.0);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             fit.stateCovariance[static_cast<std::size_t>(6 * i + j)] = stateCovariance(i, j);

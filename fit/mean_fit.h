@@ -3,6 +3,7 @@
 #include "fit/pass_point.h"
 #include "sgp4/model.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,8 +50,7 @@ struct MeanFit {
     double rmsArcsec = 0;   // of the used points' residual lengths
     std::vector<PointResidual> residuals;     // radians, one a point (unused ones too)
     TemeState state;                          // the model's state at the epoch
-    // Of `state`, row by row, 36 once known: km^2, km^2/s, km^2/s^2.
-    std::vector<double> stateCovariance;
+    std::array<double, 36> stateCovariance{}; // of `state`, row by row: km^2, km^2/s, km^2/s^2
     bool covarianceKnown = false;
 };
 
