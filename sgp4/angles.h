@@ -67,6 +67,26 @@ template <typename Angle> [[gnu::always_inline]] inline RemainderSines<Angle> Se
             z * ((0.5 - z * (1.0 / 24)) + z2 * (1.0 / 720 - z * (1.0 / 40320)))};
 }
 
+// The nearest multiple k of pi/32 to `angle` and the remainder r = angle - k pi/32 of SinCosOf:
+// of a double, or of each lane of a DoublePair.
+template <typename Angle> struct Reduction { Angle k, r; };
+
+template <typename Angle> [[gnu::always_inline]] inline Reduction<Angle> ReductionOf(Angle angle) {
+    const Angle k = (angle * THIRTY_TWO_OVER_PI + ROUNDING_SHIFTER) - ROUNDING_SHIFTER;
+    return {k, (angle - k * PI_OVER_32_FIRST) - (k * PI_OVER_32_SECOND + k * PI_OVER_32_THIRD)};
+}
+
+// A sine and cosine: of a double, or of each lane of a DoublePair.
+template <typename Angle> struct Rotation { Angle sin, cos; };
+
+// The table's sine `s` and cosine `c` of k pi/32 turned by the remainder, whose sine and versine
+// are `t`: they plus small corrections, which keep their rounding small.
+template <typename Angle>
+[[gnu::always_inline]] inline Rotation<Angle> TurnedByRemainder(Angle s, Angle c,
+                                                                const RemainderSines<Angle>& t) {
+    return {s + (c * t.sin - s * t.versine), c - (s * t.sin + c * t.versine)};
+}
+
 // sin and cos of `angle`, radians, to an ulp or two. The angle is reduced by the nearest
 // multiple k of pi/32, in three parts of pi/32 (Cody and Waite) whose first two times k are
 // exact for |k| < 2^20, to |r| <= pi/64, and the table's sine and cosine of k pi/32 are
@@ -78,14 +98,10 @@ template <typename Angle> [[gnu::always_inline]] inline RemainderSines<Angle> Se
 [[nodiscard]] inline SinCos SinCosOf(double angle) {
     if (!(std::fabs(angle) < 1.0e5))
         return {std::sin(angle), std::cos(angle)};
-    const double k = (angle * THIRTY_TWO_OVER_PI + ROUNDING_SHIFTER) - ROUNDING_SHIFTER;
-    const double r =
-        (angle - k * PI_OVER_32_FIRST) - (k * PI_OVER_32_SECOND + k * PI_OVER_32_THIRD);
-    const RemainderSines<double> t = SeriesOf(r);
-    // The table's sine and cosine plus small corrections, which keep their rounding small.
-    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(k) & 63];
-    return {a.sin + (a.cos * t.sin - a.sin * t.versine),
-            a.cos - (a.sin * t.sin + a.cos * t.versine)};
+    const Reduction<double> reduced = ReductionOf(angle);
+    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(reduced.k) & 63];
+    const Rotation<double> turned = TurnedByRemainder(a.sin, a.cos, SeriesOf(reduced.r));
+    return {turned.sin, turned.cos};
 }
 
 // SinCosOf of each of two angles, radians, to the same bits, in one pass of the operations.
@@ -95,20 +111,13 @@ template <typename Angle> [[gnu::always_inline]] inline RemainderSines<Angle> Se
         const SinCos second = SinCosOf(angle[1]);
         return {DoublePair{first.sin, second.sin}, DoublePair{first.cos, second.cos}};
     }
-    const DoublePair k = (angle * THIRTY_TWO_OVER_PI + ROUNDING_SHIFTER) - ROUNDING_SHIFTER;
-    const DoublePair r =
-        (angle - k * PI_OVER_32_FIRST) - (k * PI_OVER_32_SECOND + k * PI_OVER_32_THIRD);
-    const RemainderSines<DoublePair> t = SeriesOf(r);
-    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(k[0]) & 63];
-    const SinCos& b = SIN_COS_TABLE.step[static_cast<long long>(k[1]) & 63];
-    const DoublePair tableSin = {a.sin, b.sin};
-    const DoublePair tableCos = {a.cos, b.cos};
-    return {tableSin + (tableCos * t.sin - tableSin * t.versine),
-            tableCos - (tableSin * t.sin + tableCos * t.versine)};
+    const Reduction<DoublePair> reduced = ReductionOf(angle);
+    const SinCos& a = SIN_COS_TABLE.step[static_cast<long long>(reduced.k[0]) & 63];
+    const SinCos& b = SIN_COS_TABLE.step[static_cast<long long>(reduced.k[1]) & 63];
+    const Rotation<DoublePair> turned =
+        TurnedByRemainder(DoublePair{a.sin, b.sin}, DoublePair{a.cos, b.cos}, SeriesOf(reduced.r));
+    return {turned.sin, turned.cos};
 }
-
-// The sine and cosine of a small turn.
-template <typename Angle> struct Rotation { Angle sin, cos; };
 
 // sin and cos of `delta` (a double, or each lane of a DoublePair), whose square is `d2`, by
 // their series to as few terms as leave less than 1e-18 for a turn whose square is `longest`
