@@ -12,9 +12,15 @@
 // the kept state. Both integrate each 720-minute step of the day once, not at each call:
 // satellite.js carries the integration from call to call (it writes atime, xli and xni back
 // into its record), ours keeps the day's states (StoreResonanceStates) before the timing.
+//
+// The same comparison on the whole verification set, every set at the times the reference
+// gives it (the sets the model refuses, and the times it stops at, as calls on both sides):
+// there ours keeps a set's resonance states within the timing, once a pass, as satellite.js
+// integrates through its times once a pass.
 
 #include "elsets/reader.h"
 #include "sgp4/model.h"
+#include "tests/support/verification_set.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -107,17 +113,66 @@ void BM_Sdp4TwentyDaysOn(benchmark::State& state) {
 }
 BENCHMARK(BM_Sdp4TwentyDaysOn)->Arg(0)->Arg(1);
 
-// Nanoseconds a call of ours: the quickest of `passes` single passes, as the node script
-// takes the quickest of its passes. On a machine shared with other work the quickest pass is
-// the one least disturbed, on both sides alike.
-double OursPerCall(const std::vector<ModelRecord>& records, int passes) {
+// The sets of the verification set the model takes, with their lines and times.
+struct TimedSet {
+    ModelRecord record;
+    std::string line1, line2;
+    std::vector<double> times;
+};
+
+std::vector<TimedSet> VerificationSets() {
+    const std::string path = TARNEX_SOURCE_DIR "/tests/sgp4/data/SGP4-VER.TLE";
+    ElementSetReadOptions options;
+    options.checkChecksums = false; // three of its hand-made sets carry wrong ones
+    const std::vector<std::string> lines = FileLines(path);
+    std::vector<TimedSet> sets;
+    for (const ElementSetEntry& entry : ReadElementSetFile(path, options).entries) {
+        TimedSet set;
+        if (PrepareModel(entry.elements, set.record) != ModelError::None)
+            continue;
+        const auto line = static_cast<std::size_t>(entry.line);
+        set.line1 = lines[line - 1].substr(0, 69);
+        set.line2 = lines[line].substr(0, 69);
+        set.times = VerificationTimes(lines[line]);
+        sets.push_back(set);
+    }
+    return sets;
+}
+
+// The near-Earth (`deep` false) or deep-space sets of `sets`.
+std::vector<TimedSet> OfKind(const std::vector<TimedSet>& sets, bool deep) {
+    std::vector<TimedSet> kind;
+    for (const TimedSet& set : sets)
+        if (set.record.sdp4 == deep)
+            kind.push_back(set);
+    return kind;
+}
+
+// One pass over the sets at their times, each set's resonance states kept first.
+double PropagateTimed(std::vector<TimedSet>& sets) {
+    double sum = 0;
+    for (TimedSet& set : sets) {
+        StoreResonanceStates(set.record, set.times.front(), set.times.back());
+        for (const double t : set.times) {
+            TemeState state;
+            if (Propagate(set.record, t, state) == ModelError::None)
+                sum += state.position[0];
+        }
+    }
+    return sum;
+}
+
+// Nanoseconds a call of ours, `calls` a pass: the quickest of `passes` single passes, as the
+// node script takes the quickest of its passes. On a machine shared with other work the
+// quickest pass is the one least disturbed, on both sides alike.
+template <typename Pass> double OursPerCall(Pass pass, std::size_t calls, int passes) {
     double best = 1e300;
-    for (int pass = 0; pass < passes; ++pass) {
+    for (int k = 0; k < passes; ++k) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PropagateAll(records));
+        benchmark::DoNotOptimize(pass());
         const std::chrono::duration<double, std::nano> elapsed =
             std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count() / (TIMES * static_cast<double>(records.size())));
+        best = std::min(best, elapsed.count() / static_cast<double>(calls));
     }
     return best;
 }
@@ -133,11 +188,26 @@ std::string JsonPairs(const char* text) {
     return json + "]";
 }
 
-// Runs the node script for `passes` passes; false with `output` saying why when node or
-// satellite.js cannot run.
-bool RunSatelliteJs(int passes, double& nearNs, double& deepNs, std::string& output) {
-    const std::string input = "{\"near\":" + JsonPairs(NEAR_EARTH_SETS) +
-                              ",\"deep\":" + JsonPairs(DEEP_SPACE_SETS) +
+// The sets as a JSON array of [line1, line2, [minutes, ...]].
+std::string JsonTimedSets(const std::vector<TimedSet>& sets) {
+    std::string json = "[";
+    for (const TimedSet& set : sets) {
+        json += (json.size() > 1 ? ",[\"" : "[\"") + set.line1 + "\",\"" + set.line2 + "\",[";
+        for (std::size_t k = 0; k < set.times.size(); ++k) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%s%.17g", k == 0 ? "" : ",", set.times[k]);
+            json += number;
+        }
+        json += "]]";
+    }
+    return json + "]";
+}
+
+// Runs the node script on the sets of `nearJson` and `deepJson` for `passes` passes; false with
+// `output` saying why when node or satellite.js cannot run.
+bool RunSatelliteJs(const std::string& nearJson, const std::string& deepJson, int passes,
+                    double& nearNs, double& deepNs, std::string& output) {
+    const std::string input = "{\"near\":" + nearJson + ",\"deep\":" + deepJson +
                               ",\"passes\":" + std::to_string(passes) + "}";
     const std::string command =
         "node '" TARNEX_SOURCE_DIR "/bench/sgp4_satellite.mjs' '" + input + "' 2>&1";
@@ -154,11 +224,13 @@ bool RunSatelliteJs(int passes, double& nearNs, double& deepNs, std::string& out
            std::sscanf(output.c_str(), "{\"near\":%lf,\"deep\":%lf}", &nearNs, &deepNs) == 2;
 }
 
-// The ratio of satellite.js's time a call to ours. The two sides run in turn three times, and
-// each keeps its quickest pass, so that a spell of load on the machine falls on both.
-void BM_AgainstSatelliteJs(benchmark::State& state) {
-    const std::vector<ModelRecord> nearRecords = Records(NEAR_EARTH_SETS);
-    const std::vector<ModelRecord> deepRecords = Records(DEEP_SPACE_SETS);
+// The ratio of satellite.js's time a call to ours on the same sets and times, near the Earth and
+// in deep space. The two sides run in turn three times, and each keeps its quickest pass, so
+// that a spell of load on the machine falls on both.
+template <typename NearPass, typename DeepPass>
+void CompareWithSatelliteJs(benchmark::State& state, const std::string& nearJson,
+                            const std::string& deepJson, NearPass nearPass,
+                            std::size_t nearCalls, DeepPass deepPass, std::size_t deepCalls) {
     const int passes = 300;
     for (auto _ : state) {
         double nearJs = 1e300;
@@ -169,7 +241,7 @@ void BM_AgainstSatelliteJs(benchmark::State& state) {
             double nearTurn = 0;
             double deepTurn = 0;
             std::string output;
-            if (!RunSatelliteJs(passes, nearTurn, deepTurn, output)) {
+            if (!RunSatelliteJs(nearJson, deepJson, passes, nearTurn, deepTurn, output)) {
                 state.SkipWithError(
                     ("node or satellite.js cannot run (make bench installs them): " + output)
                         .c_str());
@@ -177,8 +249,8 @@ void BM_AgainstSatelliteJs(benchmark::State& state) {
             }
             nearJs = std::min(nearJs, nearTurn);
             deepJs = std::min(deepJs, deepTurn);
-            nearOurs = std::min(nearOurs, OursPerCall(nearRecords, passes));
-            deepOurs = std::min(deepOurs, OursPerCall(deepRecords, passes));
+            nearOurs = std::min(nearOurs, OursPerCall(nearPass, nearCalls, passes));
+            deepOurs = std::min(deepOurs, OursPerCall(deepPass, deepCalls, passes));
         }
         state.counters["sgp4_ns"] = nearOurs;
         state.counters["sgp4_satellite_js_ns"] = nearJs;
@@ -191,6 +263,34 @@ void BM_AgainstSatelliteJs(benchmark::State& state) {
                     nearOurs, nearJs, nearJs / nearOurs, deepOurs, deepJs, deepJs / deepOurs);
     }
 }
+
+// Three sets of each kind over a day, minute by minute.
+void BM_AgainstSatelliteJs(benchmark::State& state) {
+    const std::vector<ModelRecord> nearRecords = Records(NEAR_EARTH_SETS);
+    const std::vector<ModelRecord> deepRecords = Records(DEEP_SPACE_SETS);
+    CompareWithSatelliteJs(
+        state, JsonPairs(NEAR_EARTH_SETS), JsonPairs(DEEP_SPACE_SETS),
+        [&] { return PropagateAll(nearRecords); }, nearRecords.size() * TIMES,
+        [&] { return PropagateAll(deepRecords); }, deepRecords.size() * TIMES);
+}
 BENCHMARK(BM_AgainstSatelliteJs)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every set of the verification set the model takes, at the reference's times.
+void BM_AgainstSatelliteJsOnTheVerificationSet(benchmark::State& state) {
+    const std::vector<TimedSet> all = VerificationSets();
+    std::vector<TimedSet> nearSets = OfKind(all, false);
+    std::vector<TimedSet> deepSets = OfKind(all, true);
+    const auto calls = [](const std::vector<TimedSet>& sets) {
+        std::size_t n = 0;
+        for (const TimedSet& set : sets)
+            n += set.times.size();
+        return n;
+    };
+    CompareWithSatelliteJs(
+        state, JsonTimedSets(nearSets), JsonTimedSets(deepSets),
+        [&] { return PropagateTimed(nearSets); }, calls(nearSets),
+        [&] { return PropagateTimed(deepSets); }, calls(deepSets));
+}
+BENCHMARK(BM_AgainstSatelliteJsOnTheVerificationSet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "elsets/reader.h"
 #include "sgp4/model.h"
+#include "tests/support/verification_set.h"
 
 #include <cmath>
 #include <fstream>
@@ -44,35 +45,6 @@ std::vector<std::pair<int, std::vector<ReferenceState>>> ReadReference() {
     return sets;
 }
 
-// The lines of the element-set file, to read the times after column 69 of each line 2.
-std::vector<std::string> FileLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The times of a set as the reference steps them: the epoch, then start to stop by step
-// (added up in doubles), and the stop itself when the steps miss it.
-std::vector<double> TimesOf(const std::string& line2) {
-    std::istringstream fields(line2.substr(69));
-    double start = 0, stop = 0, step = 0;
-    fields >> start >> stop >> step;
-    std::vector<double> times{0.0};
-    double t = start;
-    for (; t <= stop; t += step)
-        if (!(t == 0.0 && start == 0.0))
-            times.push_back(t);
-    if (t - stop < step - 1e-6)
-        times.push_back(stop);
-    return times;
-}
-
 double Distance(const std::array<double, 3>& a, const double (&b)[3]) {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
@@ -111,7 +83,7 @@ TEST(Propagate, MatchesTheVerificationSetAtEveryTimeAndStopsWhereTheReferenceDoe
             continue;
         }
         ASSERT_EQ(prepared, ModelError::None) << number;
-        const std::vector<double> times = TimesOf(lines[static_cast<std::size_t>(entry.line)]);
+        const std::vector<double> times = VerificationTimes(lines[static_cast<std::size_t>(entry.line)]);
         for (std::size_t k = 0; k < times.size(); ++k) {
             TemeState state;
             const ModelError error = Propagate(record, times[k], state);
