@@ -23,6 +23,7 @@
 #include "tests/support/verification_set.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -227,11 +228,22 @@ bool RunSatelliteJs(const std::string& nearJson, const std::string& deepJson, in
 // The ratio of satellite.js's time a call to ours on the same sets and times, near the Earth and
 // in deep space. The two sides run in turn three times, and each keeps its quickest pass, so
 // that a spell of load on the machine falls on both.
+// Both sides run on the processor this one is on (node inherits it): the processors of a
+// shared machine differ by 10 % and more in speed, from one to another and from minute to
+// minute.
 template <typename NearPass, typename DeepPass>
 void CompareWithSatelliteJs(benchmark::State& state, const std::string& nearJson,
                             const std::string& deepJson, NearPass nearPass,
                             std::size_t nearCalls, DeepPass deepPass, std::size_t deepCalls) {
     const int passes = 300;
+    cpu_set_t all;
+    const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0 && sched_getcpu() >= 0;
+    if (pinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     for (auto _ : state) {
         double nearJs = 1e300;
         double deepJs = 1e300;
@@ -262,6 +274,8 @@ void CompareWithSatelliteJs(benchmark::State& state, const std::string& nearJson
                     "SDP4 deep-space: %.0f ns a call, satellite.js %.0f ns: %.1f times as fast\n",
                     nearOurs, nearJs, nearJs / nearOurs, deepOurs, deepJs, deepJs / deepOurs);
     }
+    if (pinned)
+        sched_setaffinity(0, sizeof all, &all);
 }
 
 // Three sets of each kind over a day, minute by minute.
