@@ -15,6 +15,31 @@ send_bytes() {
     # shellcheck disable=SC2046
     tmux -L "$SOCKET" send-keys -t "$PANE" -H $(echo "$*")
 }
+# Whether the screen holds the extended regex $1 within $2 seconds.
+appears() {
+    local i
+    for ((i = 0; i < $2 * 20; i++)); do
+        if screen_text | grep -Eq -- "$1"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+# A double click at screen row $1, column $2, until the screen holds $3. The two clicks go in
+# two writes, 0.1 s apart: reports that reach the program in one read come to it as a single
+# click, and two clicks more than 0.4 s apart are two clicks. On a loaded machine either can
+# happen to a try, and the list stays open (a further click there only chooses an entry again):
+# then it is tried again, three times at most.
+double_click_until() {
+    local try
+    for try in 1 2 3; do
+        send_bytes "$(press "$1" "$2") $(release "$1" "$2")"
+        sleep 0.1
+        send_bytes "$(press "$1" "$2") $(release "$1" "$2")"
+        appears "$3" 5 && return 0
+        [ "$try" -lt 3 ] && sleep 0.5 # apart from the next try's first click
+    done
+    fail "three double clicks did not choose: waited for $3"
+}
 # Screen row and column (from 1) of the first cell after the first "$1 │" on the screen.
 field_after() {
     local label=$1 row
@@ -51,9 +76,7 @@ send_bytes "$(report 97 "$row" "$column") $(report 97 "$row" "$column")" # wheel
 wait_for 'HOTEL\.SIT'
 screen_text | grep -q 'BRAVO.SIT' && fail "the wheel did not scroll by one entry a step"
 read -r row column < <(field_after 'DELTA.SIT')
-send_bytes "$(press "$row" "$column") $(release "$row" "$column")"
-send_bytes "$(press "$row" "$column") $(release "$row" "$column")"
-wait_for 'Choose the form of the data entry'
+double_click_until "$row" "$column" 'Choose the form of the data entry'
 keys Enter
 wait_for 'Observation 1'
 expect_text '+13.5000' # DELTA's latitude
