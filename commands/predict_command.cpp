@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -51,6 +52,21 @@ CLI::Validator IsoTimeValidator() {
         "ISO");
 }
 
+// A number of seconds above 0 and finite, whole text. (The library's own check of a positive
+// number lets a NaN through and writes the largest double, 309 digits, into its message.)
+CLI::Validator PositiveSecondsValidator() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            const bool number = !text.empty() && end == text.c_str() + text.size();
+            return number && value > 0 && std::isfinite(value)
+                       ? std::string()
+                       : std::string("give a number of seconds above 0");
+        },
+        "SECONDS");
+}
+
 const char* const JSON_KEYS =
     "JSON lines, one object a line; angles in degrees:\n"
     "  look angles: object, name, time, right_ascension, declination (topocentric, J2000),\n"
@@ -78,7 +94,7 @@ int ParseOptions(const std::vector<std::string>& arguments, const PredictStreams
         ->check(IsoTimeValidator());
     app.add_option("--to", options.toText, "last time, UTC")->required()->check(IsoTimeValidator());
     app.add_option("--step", options.stepSeconds, "seconds between times")
-        ->check(CLI::PositiveNumber)
+        ->check(PositiveSecondsValidator())
         ->capture_default_str();
     app.add_flag("--passes", options.passes, "passes above the horizon instead of look angles");
     app.add_flag("--json", options.json, "one JSON object a line instead of the table");
@@ -97,10 +113,6 @@ int ParseOptions(const std::vector<std::string>& arguments, const PredictStreams
         (fromSiteFile && (!options.sitesFile.empty() || !options.station.empty()))) {
         *streams.error << "tarnex: give the station as --sites FILE --station NNNN, or as "
                           "--site FILE.SIT\n";
-        return PREDICT_USAGE_ERROR;
-    }
-    if (!std::isfinite(options.stepSeconds)) { // a NaN passes the check of a positive number
-        *streams.error << "tarnex: --step: give a number of seconds above 0\n";
         return PREDICT_USAGE_ERROR;
     }
     std::ignore = ReadIsoTime(options.fromText, options.from); // both checked by the validator

@@ -130,6 +130,12 @@ for arguments in "--station 9999 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:
     [ "$status" = 2 ] || fail "'$arguments': status $status"
     [ -s "$SCRATCH/usage.err" ] || fail "'$arguments': no message"
 done
+for step in 0 nan; do # a step's message names what to give, not the range of a double
+    predict --station 4353 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z --step $step \
+        2>"$SCRATCH/step.err" >/dev/null || true
+    grep -qx -- "--step: give a number of seconds above 0" "$SCRATCH/step.err" ||
+        fail "--step $step: message $(head -c 200 "$SCRATCH/step.err")"
+done
 predict --station 9999 --from 2010-03-13T00:00:00Z --to 2010-03-13T01:00:00Z \
     2>"$SCRATCH/unknown.err" >/dev/null || true
 grep -q "station 9999 is not in .*sites.txt" "$SCRATCH/unknown.err" || fail "unknown station: message"
