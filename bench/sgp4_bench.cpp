@@ -13,9 +13,9 @@
 // satellite.js carries the integration from call to call (it writes atime, xli and xni back
 // into its record), ours keeps the day's states (StoreResonanceStates) before the timing.
 //
-// The same comparison on the whole verification set, every set at the times the reference
-// gives it (the sets the model refuses, and the times it stops at, as calls on both sides):
-// there ours keeps a set's resonance states within the timing, once a pass, as satellite.js
+// The same comparison on the whole verification set: every set the model takes, at the times
+// the reference gives it (a time at which the model stops counts as a call on both sides).
+// There ours keeps a set's resonance states within the timing, once a pass, as satellite.js
 // integrates through its times once a pass.
 
 #include "elsets/reader.h"
@@ -23,9 +23,9 @@
 #include "tests/support/verification_set.h"
 
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <chrono>
 #include <cstdio>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,14 +227,12 @@ bool RunSatelliteJs(const std::string& nearJson, const std::string& deepJson, in
 
 // The ratio of satellite.js's time a call to ours on the same sets and times, near the Earth and
 // in deep space. The two sides run in turn three times, and each keeps its quickest pass, so
-// that a spell of load on the machine falls on both.
-// Both sides run on the processor this one is on (node inherits it): the processors of a
-// shared machine differ by 10 % and more in speed, from one to another and from minute to
-// minute.
+// that a spell of load on the machine falls on both. Both run on the processor this one is on
+// (node inherits it): the processors of a shared machine differ by 10 % and more in speed.
 template <typename NearPass, typename DeepPass>
 void CompareWithSatelliteJs(benchmark::State& state, const std::string& nearJson,
-                            const std::string& deepJson, NearPass nearPass,
-                            std::size_t nearCalls, DeepPass deepPass, std::size_t deepCalls) {
+                            const std::string& deepJson, NearPass nearPass, std::size_t nearCalls,
+                            DeepPass deepPass, std::size_t deepCalls) {
     const int passes = 300;
     cpu_set_t all;
     const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0 && sched_getcpu() >= 0;

@@ -83,7 +83,8 @@ TEST(Propagate, MatchesTheVerificationSetAtEveryTimeAndStopsWhereTheReferenceDoe
             continue;
         }
         ASSERT_EQ(prepared, ModelError::None) << number;
-        const std::vector<double> times = VerificationTimes(lines[static_cast<std::size_t>(entry.line)]);
+        const std::vector<double> times =
+            VerificationTimes(lines[static_cast<std::size_t>(entry.line)]);
         for (std::size_t k = 0; k < times.size(); ++k) {
             TemeState state;
             const ModelError error = Propagate(record, times[k], state);
