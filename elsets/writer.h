@@ -24,7 +24,7 @@ enum class ElementFieldError {
     Inclination,     // not 0..180 degrees
     Angle,           // node, perigee or mean anomaly not finite
     Eccentricity,    // not 0 <= e < 1
-    MeanMotion,      // not above 0 and below 100 revolutions a day
+    MeanMotion,      // not 5e-9 or more (written as 0.00000001) and below 100 revolutions a day
     ElementNumber,   // not 0..9999
     RevolutionNumber // not 0..99999
 };
