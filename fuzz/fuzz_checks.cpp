@@ -2,6 +2,7 @@
 // answer is "OK" or a message of the checks' table, and a text that passes has its exact width.
 
 #include "entry/checks.h"
+#include "fuzz/require.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-
-// Stops the run with a crash report that libFuzzer keeps as the failing input.
-void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 const std::set<std::string>& Messages() {
     static const std::set<std::string> messages = [] {

@@ -6,6 +6,7 @@
 
 #include "elsets/reader.h"
 #include "elsets/writer.h"
+#include "fuzz/require.h"
 #include "sgp4/model.h"
 
 #include <cmath>
@@ -18,11 +19,6 @@
 #include <string_view>
 
 namespace {
-
-void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 bool Finite(const TemeState& state) {
     for (int i = 0; i < 3; ++i)

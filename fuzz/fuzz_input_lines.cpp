@@ -2,6 +2,7 @@
 // (LF, CR LF or a lone CR end a line, a byte-order mark at the start dropped, lines past the
 // limit skipped, a NUL byte the end), read at once and a few bytes per refill.
 
+#include "fuzz/require.h"
 #include "observations/input_lines.h"
 
 #include <cstddef>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 // Hands out its bytes `step` at a time, so that a CR LF may fall across two refills.
 struct ChunkBuffer : std::streambuf {

@@ -4,6 +4,7 @@
 // five digits; written to the second, a time given to the second and ending in "Z" is the text
 // it came from.
 
+#include "fuzz/require.h"
 #include "predict/utc_time.h"
 
 #include <cmath>
@@ -11,15 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-namespace {
-
-void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

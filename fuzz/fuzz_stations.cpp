@@ -2,6 +2,7 @@
 // four-digit number and coordinates in range, every message names the file, their count is
 // bounded, and a NUL byte anywhere refuses the file with one message.
 
+#include "fuzz/require.h"
 #include "observations/stations.h"
 
 #include <cmath>
@@ -11,15 +12,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

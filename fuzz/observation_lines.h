@@ -4,6 +4,7 @@
 // one reader state; nothing may crash or throw, a malformed line names its fault, and every
 // measurement is a real date and direction that the frame conversion accepts.
 
+#include "fuzz/require.h"
 #include "observations/frames.h"
 #include "observations/line_reader.h"
 
@@ -11,12 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-// Stops the run with a crash report that libFuzzer keeps as the failing input.
-inline void Require(bool holds) {
-    if (!holds)
-        std::abort();
-}
 
 inline void CheckMeasurement(const Measurement& m) {
     Require(std::isfinite(m.angle1) && m.angle1 >= 0 && m.angle1 < 360);
