@@ -6,6 +6,7 @@
 
 #include "elsets/reader.h"
 #include "elsets/writer.h"
+#include "fuzz/finite_state.h"
 #include "fuzz/require.h"
 #include "sgp4/model.h"
 
@@ -19,13 +20,6 @@
 #include <string_view>
 
 namespace {
-
-bool Finite(const TemeState& state) {
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(state.position[i]) || !std::isfinite(state.velocity[i]))
-            return false;
-    return true;
-}
 
 bool Same(const TemeState& a, const TemeState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;

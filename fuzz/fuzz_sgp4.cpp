@@ -2,6 +2,7 @@
 // nothing may crash, hang or read outside its memory, a set is prepared or refused by name,
 // and a prepared set's state at a time is finite wherever the model gives it.
 
+#include "fuzz/finite_state.h"
 #include "fuzz/require.h"
 #include "sgp4/model.h"
 
@@ -11,13 +12,6 @@
 #include <cstring>
 
 namespace {
-
-bool Finite(const TemeState& state) {
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(state.position[i]) || !std::isfinite(state.velocity[i]))
-            return false;
-    return true;
-}
 
 // The next double of the input, zero past its end.
 double Next(const uint8_t*& data, std::size_t& size) {
