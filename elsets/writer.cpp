@@ -108,7 +108,7 @@ ElementFieldError Line2(const ElementSetEntry& entry, std::string& line) {
     // Seven digits; e just under 1 would round to 10000000.
     const long long eccentricity = std::min(9999999LL, std::llround(e.eccentricity * 1e7));
     const double revolutionsPerDay = e.meanMotion * 720.0 / MODEL_PI;
-    // Below 5e-9 revolutions a day the field would read " 0.00000000", which no reader takes.
+    // Below 5e-9 revolutions a day the field would read " 0.00000000", which the reader refuses.
     const std::optional<std::string> meanMotion = FixedField(revolutionsPerDay, 8, 11);
     if (!meanMotion || !(revolutionsPerDay > 0.0) ||
         meanMotion->find_first_of("123456789") == std::string::npos)

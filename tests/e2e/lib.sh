@@ -60,14 +60,19 @@ screen_text() {
     tmux -L "$SOCKET" capture-pane -p -t "$PANE"
 }
 
-# Waits up to $2 seconds (default 10) for the screen to hold the extended regex $1.
-wait_for() {
-    local pattern=$1 seconds=${2:-10} i
-    for ((i = 0; i < seconds * 20; i++)); do
-        if screen_text | grep -Eq -- "$pattern"; then return 0; fi
+# Whether the screen holds the extended regex $1 within $2 seconds.
+appears() {
+    local i
+    for ((i = 0; i < $2 * 20; i++)); do
+        if screen_text | grep -Eq -- "$1"; then return 0; fi
         sleep 0.05
     done
-    fail "waited ${seconds}s for: $pattern"
+    return 1
+}
+
+# Waits up to $2 seconds (default 10) for the screen to hold the extended regex $1.
+wait_for() {
+    appears "$1" "${2:-10}" || fail "waited ${2:-10}s for: $1"
 }
 
 # Fails unless the screen holds the fixed text $1.

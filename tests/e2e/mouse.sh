@@ -15,15 +15,6 @@ send_bytes() {
     # shellcheck disable=SC2046
     tmux -L "$SOCKET" send-keys -t "$PANE" -H $(echo "$*")
 }
-# Whether the screen holds the extended regex $1 within $2 seconds.
-appears() {
-    local i
-    for ((i = 0; i < $2 * 20; i++)); do
-        if screen_text | grep -Eq -- "$1"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
 # A double click at screen row $1, column $2, until the screen holds $3. The two clicks go in
 # two writes, 0.1 s apart: reports that reach the program in one read come to it as a single
 # click, and two clicks more than 0.4 s apart are two clicks. On a loaded machine either can
