@@ -48,7 +48,8 @@ struct LineReading {
 // - RDE: the header `SSSS YYMM T.tSF PPPE`, a day line of one or two digits, `999`, and
 //   observation lines `YYNNNPP HHMMSS.ss HHMMSS+DDMMSS ...` inside a block;
 // - IOD: columns 17-20 digits (station) with columns 21 and 23 blank.
-// Counts the line in state.lineNumber and stores that number in the measurement; RDE header and day lines change the state, 999 ends the block.
+// Counts the line in state.lineNumber and stores that number in the measurement; RDE header
+// and day lines change the state, 999 ends the block.
 // Angles are in degrees as written: RA 15 degrees an hour; the sign applies to the whole second
 // angle; blanks inside a numeric field count as zeros (unreported digits). Uncertainties
 // M x 10^(X-8) (IOD), with the unit of the angle format: arcsec (1, 4), arcmin (2, 5), degrees

@@ -3,7 +3,6 @@
 #include "tests/support/raised.h"
 #include "ui/headless.h"
 
-#include <functional>
 #include <string>
 
 // Helpers shared by the results tests: temporary directories, files, raised error numbers and
@@ -28,7 +27,6 @@ void WriteFile(const std::string& path, const std::string& bytes);
 
 // The whole content of an ordinary file, or "" when there is none or it cannot be read.
 [[nodiscard]] std::string ReadFile(const std::string& path);
-
 
 // `count` blanks.
 [[nodiscard]] std::string Blanks(int count);
